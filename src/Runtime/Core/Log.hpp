@@ -1,0 +1,35 @@
+#pragma once
+// The debug log: every diagnostic of the runtime, the engine and the game goes through here.
+// Lines go to stderr and, once a file is opened with `openFile`, to that file too.
+
+#include <fmt/format.h>
+#include <string>
+#include <string_view>
+
+namespace rt::log {
+
+enum class Level { Debug, Info, Warn, Error };
+
+/// Writes one line at the given level. Thread-safe (the audio thread may log).
+void write(Level level, std::string_view message);
+
+/// Also append every later line to `path`. Returns false (and logs why) if it cannot be opened.
+bool openFile(const std::string& path);
+
+/// Lines below this level are dropped. The default is Info; `LB_LOG=debug` lowers it.
+void setThreshold(Level level);
+
+/// Keeps the last lines written, so tests can check that something was reported.
+/// `capture(true)` clears the buffer and starts keeping; `captured()` returns what was kept.
+void capture(bool on);
+std::string captured();
+
+/// Suppresses stderr output (tests that provoke errors on purpose keep their output clean).
+void setQuiet(bool quiet);
+
+template <class... A> void debug(fmt::format_string<A...> f, A&&... a) { write(Level::Debug, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A> void info(fmt::format_string<A...> f, A&&... a) { write(Level::Info, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A> void warn(fmt::format_string<A...> f, A&&... a) { write(Level::Warn, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A> void error(fmt::format_string<A...> f, A&&... a) { write(Level::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+}  // namespace rt::log
