@@ -1,0 +1,109 @@
+#include "Runtime/Display/DisplayObjectContainer.hpp"
+
+#include <algorithm>
+
+namespace rt {
+
+DisplayObject& DisplayObjectContainer::addChild(DisplayObjectPtr child) {
+  return addChildAt(std::move(child), children_.size());
+}
+
+DisplayObject& DisplayObjectContainer::addChildAt(DisplayObjectPtr child, std::size_t index) {
+  DisplayObject& c = *child;
+  if (c.parent_ == this) {
+    setChildIndex(c, index);
+    return c;
+  }
+  if (c.parent_) c.parent_->removeChild(c);
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + std::ptrdiff_t(index), std::move(child));
+  c.parent_ = this;
+  Event added(events::Added, true);
+  c.dispatchEvent(added);
+  if (stage() && c.parent_ == this) c.setStage(stage());
+  return c;
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject& child) {
+  const int i = getChildIndex(child);
+  if (i < 0) return nullptr;
+  return removeChildAt(std::size_t(i));
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChildAt(std::size_t index) {
+  if (index >= children_.size()) return nullptr;
+  DisplayObjectPtr child = children_[index];
+  Event removed(events::Removed, true);
+  child->dispatchEvent(removed);
+  if (child->stage()) child->setStage(nullptr);
+  // The listeners may have moved things around: find the child again.
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it != children_.end()) {
+    children_.erase(it);
+    child->parent_ = nullptr;
+  }
+  return child;
+}
+
+void DisplayObjectContainer::removeChildren() {
+  while (!children_.empty()) removeChildAt(children_.size() - 1);
+}
+
+DisplayObject* DisplayObjectContainer::getChildAt(std::size_t index) const {
+  return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+DisplayObject* DisplayObjectContainer::getChildByName(std::string_view name) const {
+  for (const auto& c : children_)
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject& child) const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == &child) return int(i);
+  return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(DisplayObject& child, std::size_t index) {
+  const int from = getChildIndex(child);
+  if (from < 0) return;
+  index = std::min(index, children_.size() - 1);
+  if (std::size_t(from) == index) return;
+  DisplayObjectPtr keep = children_[std::size_t(from)];
+  children_.erase(children_.begin() + from);
+  children_.insert(children_.begin() + std::ptrdiff_t(index), std::move(keep));
+}
+
+void DisplayObjectContainer::swapChildren(DisplayObject& a, DisplayObject& b) {
+  const int ia = getChildIndex(a), ib = getChildIndex(b);
+  if (ia >= 0 && ib >= 0) std::swap(children_[std::size_t(ia)], children_[std::size_t(ib)]);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject& d) const {
+  for (const DisplayObject* p = &d; p; p = p->parent())
+    if (p == this) return true;
+  return false;
+}
+
+Rect DisplayObjectContainer::localBounds() const {
+  Rect r = ownBounds();
+  for (const auto& c : children_) {
+    const Rect cb = c->localBounds();
+    if (!cb.isEmpty()) r = r.united(c->matrix().applyToRect(cb));
+  }
+  return r;
+}
+
+bool DisplayObjectContainer::hitsLocal(const Point& p, bool shapeFlag) const {
+  if (!shapeFlag) return localBounds().contains(p.x, p.y);
+  if (ownHit(p)) return true;
+  for (const auto& c : children_) {
+    if (!c->visible()) continue;
+    const Point cp = c->matrix().inverted().apply(p);
+    if (c->hitsLocal(cp, true)) return true;
+  }
+  return false;
+}
+
+}  // namespace rt
