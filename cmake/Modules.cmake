@@ -52,3 +52,16 @@ function(lb_tests name dir)
     endif()
   endforeach()
 endfunction()
+
+# lb_module_tree(NAME DIR [DEPS targets...]) compiles every .cpp anywhere under src/DIR: for a
+# layer whose folders call each other (the engine's objects and its camera).
+function(lb_module_tree name dir)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+endfunction()
