@@ -53,11 +53,15 @@ function(lb_tests name dir)
   endforeach()
 endfunction()
 
-# lb_module_tree(NAME DIR [DEPS targets...]) compiles every .cpp anywhere under src/DIR: for a
-# layer whose folders call each other (the engine's objects and its camera).
-function(lb_module_tree name dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+# lb_module_dirs(NAME DIRS d1 d2 ... [DEPS targets...]) compiles every .cpp directly in each
+# src/<d>: one library for folders that call each other (the engine's objects and its camera).
+function(lb_module_dirs name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs "")
+  foreach(d ${M_DIRS})
+    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
