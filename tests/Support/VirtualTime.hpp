@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Runtime/App/FrameLoop.hpp"
+#include "Runtime/Display/FrameLoop.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Time/Clock.hpp"
 

@@ -113,6 +113,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
  private:
   friend class DisplayObjectContainer;
+  friend class Stage;
   void transformChanged() { matrixDirty_ = true; }
   void setStage(Stage* s);
 

@@ -47,6 +47,7 @@ Hit findTarget(const DisplayObjectContainer& c, const Matrix& toGlobal, const Po
 
 Stage::Stage(double width, double height) : width_(width), height_(height) {
   currentStage = this;
+  stage_ = this;  // the stage is on itself, so children added to it are on the stage
   walk_.reserve(1024);
 }
 

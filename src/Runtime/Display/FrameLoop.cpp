@@ -1,4 +1,4 @@
-#include "Runtime/App/FrameLoop.hpp"
+#include "Runtime/Display/FrameLoop.hpp"
 
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Time/Timer.hpp"

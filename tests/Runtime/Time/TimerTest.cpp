@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Time/Clock.hpp"
+#include "Runtime/Time/Timer.hpp"
+
+using namespace rt;
+
+namespace {
+struct TimerTest : ::testing::Test {
+  void SetUp() override { clock::useVirtual(0); }
+  void TearDown() override {
+    Delay::cancelAll();
+    clock::useReal();
+  }
+  void advance(double ms) {
+    clock::advance(ms);
+    Timer::fireDue();
+  }
+};
+}  // namespace
+
+TEST_F(TimerTest, FiresInDueOrderAndCatchesUpAfterAStall) {
+  std::vector<std::string> order;
+  Timer fast(30), slow(50, 2);
+  fast.onTick = [&] { order.push_back("fast@" + std::to_string(int(fast.nextDue() - 30))); };
+  slow.onTick = [&] { order.push_back("slow"); };
+  slow.onComplete = [&] { order.push_back("slow done"); };
+  fast.start();
+  slow.start();
+  advance(130);  // a stall: every interval that passed fires, in time order
+  EXPECT_EQ(order, (std::vector<std::string>{"fast@30", "slow", "fast@60", "fast@90", "slow", "slow done",
+                                             "fast@120"}));
+  EXPECT_FALSE(slow.running());
+  EXPECT_EQ(slow.currentCount(), 2);
+}
+
+TEST_F(TimerTest, StopAndResetFromInsideACallbackEndTheCatchUp) {
+  Timer t(10);
+  int ticks = 0;
+  t.onTick = [&] {
+    if (++ticks == 3) t.stop();
+  };
+  t.start();
+  advance(100);
+  EXPECT_EQ(ticks, 3);
+  t.start();  // a full delay from now
+  advance(9);
+  EXPECT_EQ(ticks, 3);
+  advance(1);
+  EXPECT_EQ(ticks, 4);
+  t.reset();
+  EXPECT_EQ(t.currentCount(), 0);
+  EXPECT_EQ(Timer::runningCount(), 0u);
+}
+
+TEST_F(TimerTest, CompleteMayRestartAndATimerMayDestroyItself) {
+  auto t = std::make_unique<Timer>(20, 1);
+  int completes = 0;
+  t->onComplete = [&] {
+    if (++completes < 3) t->start();
+  };
+  t->start();
+  for (int i = 0; i < 5; ++i) advance(20);  // each restart counts a full delay from its start
+  EXPECT_EQ(completes, 3);
+
+  auto doomed = std::make_unique<Timer>(5);
+  doomed->onTick = [&] { doomed.reset(); };
+  doomed->start();
+  advance(50);
+  EXPECT_EQ(doomed, nullptr);
+}
+
+TEST_F(TimerTest, DelayChangeKeepsTheLastTickAsReference) {
+  Timer t(100);
+  int ticks = 0;
+  t.onTick = [&] { ++ticks; };
+  t.start();
+  advance(100);
+  t.setDelay(50);
+  advance(49);
+  EXPECT_EQ(ticks, 1);
+  advance(1);
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(TimerTest, DelaysFireOnceAndCancel) {
+  int once = 0, every = 0;
+  Delay::after(40, [&] { ++once; });
+  Delay cancelled = Delay::after(40, [&] { ++once; });
+  cancelled.cancel();
+  Delay rep = Delay::every(10, [&] {
+    if (++every == 4) rep.cancel();
+  });
+  advance(100);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(every, 4);
+  EXPECT_FALSE(rep.active());
+}
