@@ -1,0 +1,3 @@
+#include "Engine/EngineSettings.hpp"
+
+void EngineSettings::Reset() { SpeedFactor = 0.1; }
