@@ -126,20 +126,28 @@ void DisplayObject::setStage(Stage* s) {
 }
 
 bool DisplayObject::dispatchEvent(Event& event) {
-  // The route, target first, is held by shared pointers: a listener may take any object of it
-  // off the tree. Small fixed storage keeps ordinary dispatches free of allocation.
+  // The route, nearest parent first, is held by shared pointers where the objects are shared
+  // (a listener may take any of them off the tree; an object still being built is not shared
+  // yet). Small fixed storage keeps ordinary dispatches free of allocation.
+  struct Stop {
+    DisplayObject* object;
+    std::shared_ptr<DisplayObject> hold;
+  };
   constexpr std::size_t kInline = 48;
-  std::array<std::shared_ptr<DisplayObject>, kInline> inlineRoute;
-  std::vector<std::shared_ptr<DisplayObject>> longRoute;
+  std::array<Stop, kInline> inlineRoute;
+  std::vector<Stop> longRoute;
   std::size_t n = 0;
   for (DisplayObject* p = parent_; p; p = p->parent_) {
+    Stop stop{p, p->weak_from_this().lock()};
     if (n < kInline)
-      inlineRoute[n] = p->shared_from_this();
+      inlineRoute[n] = std::move(stop);
     else
-      longRoute.push_back(p->shared_from_this());
+      longRoute.push_back(std::move(stop));
     ++n;
   }
-  auto routeAt = [&](std::size_t i) -> DisplayObject& { return i < kInline ? *inlineRoute[i] : *longRoute[i - kInline]; };
+  auto routeAt = [&](std::size_t i) -> DisplayObject& {
+    return *(i < kInline ? inlineRoute[i].object : longRoute[i - kInline].object);
+  };
   const auto guard = keepAlive();
   auto* mouse = dynamic_cast<MouseEvent*>(&event);
   auto visit = [&](DisplayObject& d, EventPhase phase) {

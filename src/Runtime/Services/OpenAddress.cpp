@@ -1,0 +1,60 @@
+#include "Runtime/Services/OpenAddress.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Log.hpp"
+
+extern char** environ;
+
+namespace rt {
+
+bool isOpenableAddress(std::string_view a) {
+  std::string_view rest;
+  if (a.starts_with("https://"))
+    rest = a.substr(8);
+  else if (a.starts_with("http://"))
+    rest = a.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/' || rest.front() == '-') return false;
+  for (unsigned char c : a)
+    if (c <= 32 || c == 127) return false;
+  return true;
+}
+
+bool openAddress(std::string_view address) {
+  if (!isOpenableAddress(address)) {
+    log::warn("refused to open '{}': only http and https addresses are opened", address);
+    return false;
+  }
+  if (const char* off = std::getenv("LB_NO_BROWSER"); off && *off) {
+    // Tests and bots: say what would have been opened, open nothing.
+    log::info("would open {}", address);
+    return true;
+  }
+  std::string arg(address);
+  char prog[] = "xdg-open";
+  char* argv[] = {prog, arg.data(), nullptr};
+  pid_t pid = 0;
+  const int err = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+  if (err != 0) {
+    log::warn("cannot open {}: {}", address, std::strerror(err));
+    return false;
+  }
+  // Launchers return at once; reap the ones that have finished without ever blocking the game.
+  static std::vector<pid_t> launched;
+  launched.push_back(pid);
+  std::erase_if(launched, [](pid_t p) {
+    int status = 0;
+    return waitpid(p, &status, WNOHANG) != 0;
+  });
+  log::info("opened {}", address);
+  return true;
+}
+
+}  // namespace rt
