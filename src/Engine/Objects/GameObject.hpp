@@ -154,6 +154,7 @@ class GameObject : public rt::MovieClip {
 
  private:
   friend class Camera2D;
+  friend class Layer;
   struct HandlerSlot {
     InputHandler handler;
     rt::ListenerId id = 0;
@@ -165,5 +166,6 @@ class GameObject : public rt::MovieClip {
   bool cacheAnims_ = false;
   Layer* layer_ = nullptr;     // the camera's layer for layerName, for the per-frame placement
   bool registered_ = false;    // in the camera's object list (between Add and Remove)
+  std::size_t camSlot_ = 0;    // index in the camera's object list, for constant-time removal
   HandlerSlot click_, over_, out_;
 };

@@ -177,8 +177,9 @@ class Camera2D {
  private:
   struct HookSlot {
     HookId id = 0;
-    UpdateHook fn;
+    std::shared_ptr<UpdateHook> fn;  // shared: a running hook stays alive if the list grows
   };
+  void compact();
   void motionStep(double step);
   void constraintStep();
   void orderLayers();
@@ -209,6 +210,8 @@ class Camera2D {
   std::shared_ptr<rt::DisplayObject> fpsCounter_;
   bool fpsVisible_ = false;
   std::optional<rt::Point> fpsPos_;
+  std::optional<rt::Point> fpsDrag_;   // grip offset while the bar is dragged
+  rt::ListenerId fpsMoveListener_ = 0, fpsUpListener_ = 0;
 };
 
 // ---- queries
