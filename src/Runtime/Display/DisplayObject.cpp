@@ -112,7 +112,7 @@ void DisplayObject::setStage(Stage* s) {
     EventDispatcher::dispatchEvent(e);
   }
   stage_ = s;
-  if (auto* c = dynamic_cast<DisplayObjectContainer*>(this)) {
+  if (auto* c = asContainer()) {
     // A listener may change the children while we walk them: look the list up again each step.
     for (std::size_t i = 0; i < c->children_.size(); ++i) {
       const DisplayObjectPtr child = c->children_[i];

@@ -62,6 +62,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void symbolName(std::string s) { symbolName_ = std::move(s); }
 
   // ---- tree
+  /// Cheap downcasts for the tree walks of every frame (a dynamic_cast costs a string compare).
+  [[nodiscard]] virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+  [[nodiscard]] virtual class MovieClip* asMovieClip() { return nullptr; }
   [[nodiscard]] DisplayObjectContainer* parent() const { return parent_; }
   [[nodiscard]] Stage* stage() const { return stage_; }
   /// Takes the object off its parent, if it has one.

@@ -37,6 +37,8 @@ class DisplayObjectContainer : public DisplayObject {
   void mouseChildren(bool v) { mouseChildren_ = v; }
 
   [[nodiscard]] Rect localBounds() const override;
+  [[nodiscard]] DisplayObjectContainer* asContainer() override { return this; }
+  [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
 
  protected:
   [[nodiscard]] bool hitsLocal(const Point& p, bool shapeFlag) const override;

@@ -95,6 +95,11 @@ class Graphics {
   void addPath(GraphicsPath path);
 
   [[nodiscard]] const std::vector<GraphicsPath>& paths() const { return paths_; }
+  /// The path still being drawn (no endFill or new style yet), drawn after paths() with the
+  /// current fill and line style.
+  [[nodiscard]] const std::vector<PathCommand>& pendingCommands() const { return current_.commands; }
+  [[nodiscard]] const Paint& pendingFill() const { return fill_; }
+  [[nodiscard]] const std::optional<StrokeStyle>& pendingStroke() const { return stroke_; }
   [[nodiscard]] bool empty() const { return paths_.empty() && current_.commands.empty(); }
   /// Bounds of everything drawn, strokes included.
   [[nodiscard]] Rect bounds() const;

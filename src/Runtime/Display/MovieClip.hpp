@@ -58,6 +58,7 @@ class MovieClip : public Sprite {
   /// One frame tick: a playing clip moves to the next frame (looping), unless it was made
   /// during this very tick.
   void advanceFrame() override;
+  [[nodiscard]] MovieClip* asMovieClip() override { return this; }
 
  private:
   void gotoFrame(int frame, bool play);

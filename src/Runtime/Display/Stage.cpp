@@ -3,6 +3,8 @@
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Time/Clock.hpp"
 
+#include <utility>
+
 namespace rt {
 
 namespace {
@@ -24,7 +26,7 @@ Hit findTarget(const DisplayObjectContainer& c, const Matrix& toGlobal, const Po
     DisplayObject& child = *kids[i];
     if (!child.visible()) continue;
     const Matrix m = toGlobal * child.matrix();
-    if (auto* cc = dynamic_cast<DisplayObjectContainer*>(&child)) {
+    if (auto* cc = child.asContainer()) {
       // Cheap reject on the overall box first.
       if (!m.applyToRect(cc->localBounds()).contains(g.x, g.y)) continue;
       Hit inner;
@@ -118,8 +120,7 @@ void Stage::pointerUp(double x, double y) {
   pressed_.reset();
   if (!pressed || pressed->stage() != this || target->stage() != this) return;
   DisplayObject* common = pressed.get();
-  while (common && !(common == target || (dynamic_cast<DisplayObjectContainer*>(common) &&
-                                          static_cast<DisplayObjectContainer*>(common)->contains(*target))))
+  while (common && !(common == target || (common->asContainer() && common->asContainer()->contains(*target))))
     common = common->parent();
   if (!common) return;
   const auto holdCommon = common->weak_from_this().lock();
@@ -154,8 +155,10 @@ void Stage::tick() {
   walk_.clear();
   auto collect = [this](auto& self, const DisplayObjectContainer& c) -> void {
     for (const auto& child : c.children()) {
-      if (dynamic_cast<MovieClip*>(child.get())) walk_.push_back(child);
-      if (auto* cc = dynamic_cast<const DisplayObjectContainer*>(child.get())) self(self, *cc);
+      // Only clips that will move: stopped and one-frame clips have nothing to do.
+      if (auto* mc = child->asMovieClip(); mc && mc->isPlaying() && mc->totalFrames() > 1)
+        walk_.push_back(child);
+      if (const auto* cc = std::as_const(*child).asContainer()) self(self, *cc);
     }
   };
   collect(collect, *this);
