@@ -204,11 +204,12 @@ std::string CommandLine::helpText() {
   }
   out +=
       "\n"
-      "An input script has one event a line: the game time in ms, the event and its arguments in\n"
-      "logical 800 x 600 coordinates; '#' starts a comment:\n"
-      "  500 move 400 300 | down X Y | up X Y | click X Y | dblclick X Y\n"
-      "  key K | keyup K (a character, or Escape, Enter, Space, Left, Right, Up, Down, F11, Tab,\n"
-      "  Backspace) | deactivate | activate | quit\n"
+      "An input script (--script, --record, --replay) has one event a line: the game time in ms,\n"
+      "the event and its arguments in logical 800 x 600 coordinates; '#' starts a comment.\n"
+      "   500 move 400 300      also down, up, click, dblclick X Y\n"
+      "  3000 key m             also keyup K; K is a character or Escape, Enter, Space, Left,\n"
+      "                         Right, Up, Down, F11, Tab, Backspace\n"
+      "  9000 deactivate        also activate, quit (ends the run)\n"
       "\n"
       "Exit status: 0 when the run ends normally, 2 after a bad option or script.\n";
   return out;

@@ -26,15 +26,20 @@ struct KindInfo {
 };
 
 constexpr std::array kKinds = {
-    KindInfo{Kind::Move, "move", 2, false},      KindInfo{Kind::Down, "down", 2, false},
-    KindInfo{Kind::Up, "up", 2, false},          KindInfo{Kind::Click, "click", 2, false},
-    KindInfo{Kind::DoubleClick, "dblclick", 2, false}, KindInfo{Kind::Key, "key", 0, true},
-    KindInfo{Kind::KeyUp, "keyup", 0, true},     KindInfo{Kind::Deactivate, "deactivate", 0, false},
-    KindInfo{Kind::Activate, "activate", 0, false}, KindInfo{Kind::Quit, "quit", 0, false},
+    KindInfo{Kind::Move, "move", 2, false},
+    KindInfo{Kind::Down, "down", 2, false},
+    KindInfo{Kind::Up, "up", 2, false},
+    KindInfo{Kind::Click, "click", 2, false},
+    KindInfo{Kind::DoubleClick, "dblclick", 2, false},
+    KindInfo{Kind::Key, "key", 0, true},
+    KindInfo{Kind::KeyUp, "keyup", 0, true},
+    KindInfo{Kind::Deactivate, "deactivate", 0, false},
+    KindInfo{Kind::Activate, "activate", 0, false},
+    KindInfo{Kind::Quit, "quit", 0, false},
 };
 
-constexpr std::array<std::string_view, 10> kKeyNames = {"Escape", "Enter", "Space", "Left",      "Right",
-                                                        "Up",     "Down",  "F11",   "Tab",       "Backspace"};
+constexpr std::array<std::string_view, 10> kKeyNames = {"Escape", "Enter", "Space", "Left", "Right",
+                                                        "Up",     "Down",  "F11",   "Tab",  "Backspace"};
 
 constexpr std::string_view kExpectEvent =
     "an event name (move, down, up, click, dblclick, key, keyup, deactivate, activate, quit)";
@@ -112,7 +117,7 @@ bool InputScript::isKey(std::string_view key) {
   return !c.empty() && c == key;
 }
 
-InputScript::Result InputScript::parseText(std::string_view text, std::string_view name) {
+ParsedScript InputScript::parseText(std::string_view text, std::string_view name) {
   InputScript script;
   script.seed = seedOf(text);
   std::int64_t lastMs = 0;
@@ -125,7 +130,7 @@ InputScript::Result InputScript::parseText(std::string_view text, std::string_vi
 
     Fields fields(line);
     auto fail = [&](std::string_view expected, std::string_view found) {
-      return Result{std::nullopt, fmt::format("{}:{}: expected {}, got {}", name, lineNo, expected, got(found))};
+      return ParsedScript{std::nullopt, fmt::format("{}:{}: expected {}, got {}", name, lineNo, expected, got(found))};
     };
     const std::string_view timeField = fields.next();
     if (timeField.empty()) continue;  // blank or comment only
@@ -159,8 +164,8 @@ InputScript::Result InputScript::parseText(std::string_view text, std::string_vi
   return {std::move(script), {}};
 }
 
-InputScript::Result InputScript::parseFile(const std::string& path) {
-  auto cannotRead = [&] { return Result{std::nullopt, fmt::format("{}: cannot read: {}", path, std::strerror(errno))}; };
+ParsedScript InputScript::parseFile(const std::string& path) {
+  auto cannotRead = [&] { return ParsedScript{std::nullopt, fmt::format("{}: cannot read: {}", path, std::strerror(errno))}; };
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) return cannotRead();
@@ -178,7 +183,7 @@ std::string InputScript::format(const std::vector<InputEvent>& events, std::opti
   std::int64_t lastMs = 0;
   for (const InputEvent& e : events) {
     const KindInfo& info = infoOf(e.kind);
-    if (e.timeMs < lastMs) throw std::invalid_argument(fmt::format("input script: time {} ms goes back", e.timeMs));
+    if (e.timeMs < lastMs) throw std::invalid_argument(fmt::format("input script: time {} ms is below 0 or before the event ahead of it", e.timeMs));
     lastMs = e.timeMs;
     std::string line = fmt::format("{:>7} {:<10}", e.timeMs, info.name);
     if (info.coordinates == 2) {

@@ -10,8 +10,10 @@
 //   3000   key       m
 //   9000   deactivate
 //
-// Times never go back down the file. `key` and `keyup` take a single printable character or
-// one of the names Escape, Enter, Space, Left, Right, Up, Down, F11, Tab, Backspace.
+// Times never go back down the file. The events: move, down, up, click, dblclick X Y (the
+// pointer); key K, keyup K, where K is a single printable character or one of the names Escape,
+// Enter, Space, Left, Right, Up, Down, F11, Tab, Backspace; deactivate and activate (the window
+// losing and regaining focus); quit (ends the run).
 
 #include <cstdint>
 #include <optional>
@@ -36,20 +38,15 @@ struct InputEvent {
 /// The word a script uses for an event kind: "move", "dblclick", "keyup", ...
 [[nodiscard]] std::string_view eventName(InputEvent::Kind kind);
 
+struct ParsedScript;
+
 struct InputScript {
   std::vector<InputEvent> events;     // in file order, times non-decreasing
   std::optional<std::uint64_t> seed;  // from a "# seed N" comment before the first event
 
-  /// Either `script` or `error`, one line: "FILE:LINE: expected 2 coordinates, got '400'", or
-  /// "FILE: cannot read: No such file or directory".
-  struct Result {
-    std::optional<InputScript> script;
-    std::string error;
-  };
-
-  static Result parseFile(const std::string& path);
+  static ParsedScript parseFile(const std::string& path);
   /// `name` stands for the file in messages.
-  static Result parseText(std::string_view text, std::string_view name);
+  static ParsedScript parseText(std::string_view text, std::string_view name);
 
   /// The script as text that parses back to the same events; with a seed, the first line is
   /// "# seed N". Throws std::invalid_argument for an event no script can hold (a key that is
@@ -63,6 +60,13 @@ struct InputScript {
   /// Whether a script can name this key: one printable ASCII character other than '#', or one
   /// of the key names (as spelled above).
   static bool isKey(std::string_view key);
+};
+
+/// Either `script` or `error`, one line: "FILE:LINE: expected 2 coordinates, got '400'", or
+/// "FILE: cannot read: No such file or directory".
+struct ParsedScript {
+  std::optional<InputScript> script;
+  std::string error;
 };
 
 }  // namespace rt
