@@ -1,0 +1,160 @@
+#include "Engine/Tools/HelpersUtils.hpp"
+
+#include <cxxabi.h>
+
+#include <array>
+#include <cstdlib>
+#include <numbers>
+#include <stdexcept>
+
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Display/DisplayObject.hpp"
+
+namespace {
+
+std::unique_ptr<HelpersUtils>& instanceSlot() {
+  static std::unique_ptr<HelpersUtils> slot;
+  return slot;
+}
+
+std::vector<HelpersUtils::ClassInfo>& classRegistry() {
+  static std::vector<HelpersUtils::ClassInfo> v;
+  return v;
+}
+
+using DegreeTable = std::array<double, 360>;
+
+template <class Fn>
+DegreeTable buildTable(Fn fn) {
+  DegreeTable t{};
+  for (int i = 0; i < 360; ++i) t[static_cast<std::size_t>(i)] = fn(i * std::numbers::pi / 180);
+  return t;
+}
+
+// Nearest whole degree (halves up), remainder by 360. The game only passes non-negative
+// degrees; a negative one wraps into the table instead of reading outside it.
+std::size_t degreeIndex(double degrees) {
+  int i = static_cast<int>(std::fmod(std::floor(degrees + 0.5), 360.0));
+  if (i < 0) i += 360;
+  return static_cast<std::size_t>(i);
+}
+
+std::string lastDigits(std::int64_t value, std::int64_t pad) {
+  const std::string s = std::to_string(value + pad);
+  return s.substr(1);
+}
+
+}  // namespace
+
+HelpersUtils& HelpersUtils::getInstance() {
+  auto& slot = instanceSlot();
+  if (!slot) slot = std::make_unique<HelpersUtils>(SingletonBlocker{});
+  return *slot;
+}
+
+HelpersUtils::HelpersUtils() {
+  throw std::logic_error("Error: Instantiation failed: Use HelpersUtils.getInstance() instead of new.");
+}
+
+void HelpersUtils::resetInstance() { instanceSlot().reset(); }
+
+std::string HelpersUtils::FormatComma(std::int32_t value) const {
+  const std::string digits = std::to_string(value < 0 ? -std::int64_t(value) : std::int64_t(value));
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3 + 1);
+  if (value < 0) out.push_back('-');
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string HelpersUtils::ConstructRank(int n) const {
+  switch (n) {
+    case 1: return "1st";
+    case 2: return "2nd";
+    case 3: return "3rd";
+    default: return std::to_string(n) + "th";
+  }
+}
+
+std::optional<std::string> HelpersUtils::clockTime(std::int64_t milliseconds, std::string_view format) const {
+  const auto floorDiv = [](std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+  };
+  std::int64_t seconds = floorDiv(milliseconds, 1000);
+  const std::int64_t minutes = floorDiv(seconds, 60);
+  seconds -= minutes * 60;
+  const std::int64_t rest = milliseconds - floorDiv(milliseconds, 1000) * 1000;
+  const std::string s = lastDigits(seconds, 100), ms = lastDigits(rest, 1000);
+  if (format == "m:s:ms") return std::to_string(minutes) + ":" + s + ":" + ms;
+  if (format == "m:s") return std::to_string(minutes) + ":" + s;
+  if (format == "s:ms") return s + ":" + ms;
+  if (format == "s") return s;
+  return std::nullopt;
+}
+
+std::string HelpersUtils::Text_ConvertToVertical(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    out.push_back(text[i]);
+    // A UTF-8 character ends where the next byte is not a continuation byte.
+    const bool ends = i + 1 == text.size() || (static_cast<unsigned char>(text[i + 1]) & 0xC0) != 0x80;
+    if (ends) out.push_back('\n');
+  }
+  return out;
+}
+
+double HelpersUtils::sin(double degrees) const {
+  static const DegreeTable sinTable = buildTable([](double r) { return std::sin(r); });
+  return sinTable[degreeIndex(degrees)];
+}
+
+double HelpersUtils::cos(double degrees) const {
+  static const DegreeTable cosTable = buildTable([](double r) { return std::cos(r); });
+  return cosTable[degreeIndex(degrees)];
+}
+
+std::string HelpersUtils::bareName(const std::type_info& type) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string full = status == 0 && raw ? raw : type.name();
+  std::free(raw);
+  const auto colon = full.rfind("::");
+  return colon == std::string::npos ? full : full.substr(colon + 2);
+}
+
+void HelpersUtils::registerClass(ClassInfo info) {
+  auto& reg = classRegistry();
+  std::erase_if(reg, [&](const ClassInfo& c) { return c.type == info.type || c.name == info.name; });
+  reg.push_back(std::move(info));
+}
+
+std::shared_ptr<rt::DisplayObject> HelpersUtils::Clone(const rt::DisplayObject& object) const {
+  const ClassInfo* c = Cast(object);
+  return c ? c->create() : nullptr;
+}
+
+const HelpersUtils::ClassInfo* HelpersUtils::Cast(std::string_view name) const {
+  for (const ClassInfo& c : classRegistry())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+const HelpersUtils::ClassInfo* HelpersUtils::Cast(const rt::DisplayObject& object) const {
+  const std::type_index type(typeid(object));
+  for (const ClassInfo& c : classRegistry())
+    if (c.type == type) return &c;
+  return nullptr;
+}
+
+std::string HelpersUtils::PrintOnlyMax(double value, std::string_view name) {
+  if (!(value > j)) return "";
+  j = value;
+  std::string line = fmt::format("Max of {}  : {}", name, j);
+  debugLine(line);
+  return line;
+}
+
+void HelpersUtils::debugLine(const std::string& line) { rt::log::debug("{}", line); }
