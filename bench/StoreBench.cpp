@@ -50,7 +50,8 @@ void BM_FlushProgress(benchmark::State& state) {
     state.SkipWithError("cannot open the store");
     return;
   }
-  for (const auto& [key, value] : savedProgress().items()) store->set(key, value);
+  const json record = savedProgress();
+  for (const auto& [key, value] : record.items()) store->set(key, value);
   for (auto _ : state) {
     if (!store->flush()) {
       state.SkipWithError("flush failed");
