@@ -1,2 +1,66 @@
-// The program's entry: parse the command line, pick the backend, run.
-int main(int argc, char** argv) { return 0; }
+// The program's entry: read the command line, set up the runtime, build the game on the
+// stage, and hand the run to the headless or the desktop backend.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "Demo/DemoScene.hpp"
+#include "Runtime/App/App.hpp"
+#include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/InputScript.hpp"
+#include "Runtime/Backends/Desktop/DesktopBackend.hpp"
+#include "Runtime/Backends/Headless/HeadlessBackend.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Core/Random.hpp"
+#include "Runtime/Time/Clock.hpp"
+
+int main(int argc, char** argv) {
+  const auto parsed = rt::CommandLine::parse(argc, argv);
+  if (!parsed.options) {
+    std::fprintf(stderr, "%s\n%s\n", parsed.error.c_str(), rt::CommandLine::hint().c_str());
+    return rt::CommandLine::kUsageError;
+  }
+  const rt::Options& options = *parsed.options;
+  if (options.help) {
+    std::fputs(rt::CommandLine::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(rt::CommandLine::versionText(LB_VERSION).c_str(), stdout);
+    return 0;
+  }
+
+  // A script that cannot be read or has a bad line stops the run before anything happens.
+  std::optional<rt::InputScript> script;
+  if (const auto& path = options.replay ? options.replay : options.script) {
+    auto read = rt::InputScript::parseFile(*path);
+    if (!read.script) {
+      std::fprintf(stderr, "ladybug-bay: %s\n", read.error.c_str());
+      return rt::CommandLine::kUsageError;
+    }
+    script = std::move(read.script);
+  }
+
+  if (options.logFile) rt::log::openFile(*options.logFile);
+  if (options.headless)
+    rt::clock::useVirtual(0);
+  else
+    rt::clock::useReal();
+  std::uint64_t seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  if (options.seed)
+    seed = *options.seed;
+  else if (options.replay && script && script->seed)
+    seed = *script->seed;
+  rt::random::seed(seed);
+
+  try {
+    rt::App app(options);
+    demo::start(app);
+    return options.headless ? rt::headless::run(app, std::move(script)) : rt::desktop::run(app, std::move(script));
+  } catch (const std::exception& e) {
+    rt::log::error("{}", e.what());
+    return 1;
+  }
+}

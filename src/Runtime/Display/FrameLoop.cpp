@@ -2,11 +2,13 @@
 
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Time/Timer.hpp"
+#include "Runtime/Time/Tween.hpp"
 
 namespace rt {
 
 void FrameLoop::runFrame() {
   Timer::fireDue();
+  Tween::updateAll();
   stage_.tick();
   pumpNotices();
   ++frames_;

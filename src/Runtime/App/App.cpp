@@ -1,0 +1,101 @@
+#include "Runtime/App/App.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "Runtime/App/Painter.hpp"
+#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Store/DataDir.hpp"
+#include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Runtime/Time/Clock.hpp"
+
+namespace rt {
+
+namespace {
+App* currentApp = nullptr;
+}  // namespace
+
+App::App(Options options)
+    : options_(std::move(options)),
+      assetsDir_(cairo::findAssetsDir()),
+      dataDir_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : defaultDataDir()),
+      stage_(std::make_shared<Stage>(800, 600)),
+      loop_(*stage_),
+      symbols_(std::make_unique<SymbolLibrary>()) {
+  currentApp = this;
+  if (options_.window) setPixelSize(options_.window->width, options_.window->height);
+  painter_ = std::make_unique<Painter>(assetsDir_);
+  const auto symbolsDir = assetsDir_ / "symbols";
+  if (!std::filesystem::is_directory(symbolsDir))
+    throw std::runtime_error("cannot find the game's art in " + symbolsDir.string() +
+                             " (set LB_ASSETS_DIR to the assets folder)");
+  symbols_->loadDirectory(symbolsDir);
+  log::debug("assets from {}, saves in {}", assetsDir_.string(), dataDir_.string());
+}
+
+App::~App() {
+  if (currentApp == this) currentApp = nullptr;
+}
+
+App* App::current() { return currentApp; }
+
+void App::setPixelSize(int w, int h) {
+  pixelWidth_ = std::max(w, 1);
+  pixelHeight_ = std::max(h, 1);
+}
+
+Matrix App::stageToPixels() const {
+  const double sx = pixelWidth_ / stage_->stageWidth(), sy = pixelHeight_ / stage_->stageHeight();
+  if (stage_->scaleMode() == ScaleMode::ExactFit) return Matrix::scaling(sx, sy);
+  const double s = std::min(sx, sy);
+  return {s, 0, 0, s, (pixelWidth_ - stage_->stageWidth() * s) / 2, (pixelHeight_ - stage_->stageHeight() * s) / 2};
+}
+
+void App::paint(BitmapData& target) {
+  if (target.width() != pixelWidth_ || target.height() != pixelHeight_) target.resize(pixelWidth_, pixelHeight_);
+  painter_->paint(*stage_, target, stageToPixels());
+}
+
+bool App::screenshot(const std::string& path) {
+  paint(shot_);
+  std::string error;
+  if (!painter_->writePng(shot_, path, &error)) {
+    log::error("cannot write the screenshot {}: {}", path, error);
+    return false;
+  }
+  return true;
+}
+
+void App::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  Event e(active ? events::Activate : events::Deactivate);
+  stage_->dispatchEvent(e);
+}
+
+nlohmann::json App::state() const {
+  using nlohmann::json;
+  // Every field the dump promises, null until the part of the game that owns it fills it in.
+  json s = {{"time_ms", std::int64_t(clock::now())}, {"frames", loop_.frames()}, {"screen", nullptr},  {"gameState", nullptr},
+            {"level", nullptr},        {"score", nullptr},          {"multiplier", nullptr}, {"finalScore", nullptr},
+            {"progress", nullptr},     {"maxScores", nullptr},      {"achievements", nullptr}, {"flowersLeft", nullptr},
+            {"ladybug", nullptr},      {"boat", nullptr},           {"camera", nullptr},   {"muted", nullptr}};
+  if (stateFields) stateFields(s);
+  return s;
+}
+
+bool App::writeState(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << state().dump(2) << '\n';
+  out.close();
+  if (!out) {
+    log::error("cannot write the state dump {}", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,85 @@
+#pragma once
+// The running program's runtime: the stage and its frame loop, the command line's options,
+// where assets and saves live, the renderer, and the state dump. The game builds its root on
+// the stage; a backend (headless or desktop) moves the clock, feeds input and shows frames.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/App/CommandLine.hpp"
+#include "Runtime/Core/Matrix.hpp"
+#include "Runtime/Display/BitmapData.hpp"
+#include "Runtime/Display/FrameLoop.hpp"
+#include "Runtime/Display/Stage.hpp"
+
+namespace rt {
+
+class SymbolLibrary;
+class Painter;
+
+class App {
+ public:
+  /// Sets up the runtime for these options: finds the assets, installs the renderer and the
+  /// fonts, loads the symbol library. Throws std::runtime_error when the assets are unusable.
+  explicit App(Options options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// The running app (null when none).
+  static App* current();
+
+  [[nodiscard]] const Options& options() const { return options_; }
+  [[nodiscard]] Stage& stage() { return *stage_; }
+  [[nodiscard]] FrameLoop& loop() { return loop_; }
+  [[nodiscard]] SymbolLibrary& symbols() { return *symbols_; }
+  [[nodiscard]] const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  /// Where saves and settings live (--data-dir, else $XDG_DATA_HOME/ladybug-bay).
+  [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  /// Pixel size the frame is shown at (the window's, or --window's, or 800 x 600).
+  [[nodiscard]] int pixelWidth() const { return pixelWidth_; }
+  [[nodiscard]] int pixelHeight() const { return pixelHeight_; }
+  void setPixelSize(int w, int h);
+  /// Logical stage units to frame pixels under the stage's scale mode.
+  [[nodiscard]] Matrix stageToPixels() const;
+  /// Draws the current frame at the pixel size into `target` (resized to fit).
+  void paint(BitmapData& target);
+  /// Writes the current frame as a PNG; false (logged) when it cannot.
+  bool screenshot(const std::string& path);
+
+  /// Ends the run after the current frame.
+  void quit() { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
+  /// The application was sent to the background (false) or brought back (true): the stage
+  /// hears "deactivate" / "activate".
+  void setActive(bool active);
+  [[nodiscard]] bool active() const { return active_; }
+
+  /// The game adds its fields to the state dump through this.
+  std::function<void(nlohmann::json&)> stateFields;
+  /// The state dump: time, frames, and whatever the game adds (unknown fields stay null).
+  [[nodiscard]] nlohmann::json state() const;
+  bool writeState(const std::string& path) const;
+
+ private:
+  Options options_;
+  std::filesystem::path assetsDir_;
+  std::filesystem::path dataDir_;
+  std::shared_ptr<Stage> stage_;
+  FrameLoop loop_;
+  std::unique_ptr<SymbolLibrary> symbols_;
+  std::unique_ptr<Painter> painter_;
+  BitmapData shot_;
+  int pixelWidth_ = 800;
+  int pixelHeight_ = 600;
+  bool quitRequested_ = false;
+  bool active_ = true;
+};
+
+}  // namespace rt

@@ -1,0 +1,69 @@
+#include "Runtime/App/Session.hpp"
+
+#include <algorithm>
+#include <fstream>
+
+#include "Runtime/App/App.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Core/Random.hpp"
+
+namespace rt {
+
+Session::Session(App& app, std::optional<InputScript> script) : app_(app) {
+  const Options& o = app.options();
+  shotTaken_.assign(o.screenshots.size(), false);
+  // Without --until a run lasts as long as its script and screenshots need (plus a second to
+  // see the script's effects), the bot's play, or until the window closes.
+  double end = 0;
+  bool open = o.autoplay || !o.headless;
+  if (script) {
+    player_.emplace(app.stage(), std::move(script->events));
+    player_->onActivation = [&app](bool active) { app.setActive(active); };
+    player_->onQuit = [&app] { app.quit(); };
+    end = std::max(end, player_->lastTimeMs() + 1000);
+  }
+  for (const Screenshot& s : o.screenshots) end = std::max(end, double(s.timeMs));
+  if (o.untilMs)
+    endMs_ = double(*o.untilMs);
+  else if (open)
+    endMs_ = 1e300;
+  else
+    endMs_ = end > 0 ? end : kDefaultRunMs;
+}
+
+void Session::beforeFrame(double nowMs) {
+  if (player_) player_->deliverUntil(nowMs);
+}
+
+bool Session::afterFrame(double nowMs) {
+  const auto& shots = app_.options().screenshots;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    if (shotTaken_[i] || double(shots[i].timeMs) > nowMs) continue;
+    shotTaken_[i] = true;
+    if (!app_.screenshot(shots[i].file)) failed_ = true;
+  }
+  return !app_.quitRequested() && nowMs < endMs_;
+}
+
+void Session::recordInput(const InputEvent& e) {
+  if (app_.options().record) recorded_.push_back(e);
+}
+
+int Session::finish() {
+  const Options& o = app_.options();
+  // Shots the run ended before: take them now, so that asking for a picture always gives one.
+  for (std::size_t i = 0; i < o.screenshots.size(); ++i)
+    if (!shotTaken_[i] && !app_.screenshot(o.screenshots[i].file)) failed_ = true;
+  if (o.record) {
+    std::ofstream out(*o.record, std::ios::binary | std::ios::trunc);
+    out << InputScript::format(recorded_, random::currentSeed());
+    if (!out) {
+      log::error("cannot write the recording {}", *o.record);
+      failed_ = true;
+    }
+  }
+  if (o.dumpState && !app_.writeState(*o.dumpState)) failed_ = true;
+  return failed_ ? 1 : 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,43 @@
+#pragma once
+// What a run does around its frames, the same on both backends: plays the input script,
+// records input (--record), writes the screenshots that are due, stops at --until or on quit,
+// and writes the state dump at the end.
+
+#include <optional>
+#include <vector>
+
+#include "Runtime/App/InputPlayer.hpp"
+#include "Runtime/App/InputScript.hpp"
+
+namespace rt {
+
+class App;
+
+class Session {
+ public:
+  /// `script` is the already parsed --script or --replay file, if any.
+  Session(App& app, std::optional<InputScript> script);
+
+  /// Before the frame at game time `nowMs`: the script's due events reach the stage.
+  void beforeFrame(double nowMs);
+  /// After that frame: due screenshots are written. Returns false when the run should end.
+  bool afterFrame(double nowMs);
+  /// The player's own input on the desktop, kept for --record.
+  void recordInput(const InputEvent& e);
+  /// At the end of the run: the recording and the state dump are written. Returns the exit
+  /// status (0, or 1 when a file could not be written).
+  int finish();
+
+  /// When a run with nothing to play and no --until ends on its own.
+  static constexpr double kDefaultRunMs = 10000;
+
+ private:
+  App& app_;
+  std::optional<InputPlayer> player_;
+  std::vector<bool> shotTaken_;
+  std::vector<InputEvent> recorded_;
+  double endMs_;
+  bool failed_ = false;
+};
+
+}  // namespace rt

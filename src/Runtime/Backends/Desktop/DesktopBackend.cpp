@@ -1,0 +1,235 @@
+#include "Runtime/Backends/Desktop/DesktopBackend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/App/App.hpp"
+#include "Runtime/App/Session.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Events/KeyCode.hpp"
+#include "Runtime/Time/Clock.hpp"
+
+namespace rt::desktop {
+namespace {
+
+// SDL's key to the runtime's key code and typed character.
+std::optional<keys::Key> mapKey(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_ESCAPE: return keys::Key{keys::Escape, 27};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keys::Key{keys::Enter, 13};
+    case SDLK_SPACE: return keys::Key{keys::Space, 32};
+    case SDLK_LEFT: return keys::Key{keys::Left, 0};
+    case SDLK_RIGHT: return keys::Key{keys::Right, 0};
+    case SDLK_UP: return keys::Key{keys::Up, 0};
+    case SDLK_DOWN: return keys::Key{keys::Down, 0};
+    case SDLK_TAB: return keys::Key{keys::Tab, 9};
+    case SDLK_BACKSPACE: return keys::Key{keys::Backspace, 8};
+    case SDLK_F11: return keys::Key{keys::F11, 0};
+    default: break;
+  }
+  if (k.sym >= 32 && k.sym < 127) return keys::fromName(std::string(1, char(k.sym)));
+  return std::nullopt;
+}
+
+// The name a script uses for a key, for --record.
+std::string scriptKeyName(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
+    case SDLK_SPACE: return "Space";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_TAB: return "Tab";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_F11: return "F11";
+    default: break;
+  }
+  if (k.sym > 32 && k.sym < 127 && k.sym != '#') return std::string(1, char(k.sym));
+  return {};
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texW = 0, texH = 0;
+  ~Window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+}  // namespace
+
+int run(App& app, std::optional<InputScript> script) {
+  const Options& o = app.options();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log::error("cannot start the window system: {}", SDL_GetError());
+    return 1;
+  }
+  Window w;
+  const WindowSize size = o.window.value_or(WindowSize{});
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow("Ladybug Bay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, flags);
+  if (!w.window) {
+    log::error("cannot open a window: {}", SDL_GetError());
+    return 1;
+  }
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.renderer) {
+    log::error("cannot draw into the window: {}", SDL_GetError());
+    return 1;
+  }
+
+  Session session(app, std::move(script));
+  BitmapData frame;
+  auto syncSize = [&] {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
+    pw = std::max(pw, 1);
+    ph = std::max(ph, 1);
+    if (pw != app.pixelWidth() || ph != app.pixelHeight() || !w.texture) {
+      app.setPixelSize(pw, ph);
+      if (w.texture) SDL_DestroyTexture(w.texture);
+      w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+      w.texW = pw;
+      w.texH = ph;
+    }
+  };
+  // Window coordinates (points) to logical stage units, through the frame's pixels.
+  auto toStage = [&](double wx, double wy) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    const Point px{wx * app.pixelWidth() / std::max(ww, 1), wy * app.pixelHeight() / std::max(wh, 1)};
+    return app.stageToPixels().inverted().apply(px);
+  };
+  auto pointer = [&](InputEvent::Kind kind, Point p) {
+    InputEvent e;
+    e.timeMs = std::int64_t(clock::now());
+    e.kind = kind;
+    e.x = p.x;
+    e.y = p.y;
+    session.recordInput(e);
+    InputPlayer::deliver(app.stage(), e);
+  };
+
+  syncSize();
+  double nextFrame = clock::now();
+  bool running = true;
+  bool buttonDown = false;
+  while (running) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which != SDL_TOUCH_MOUSEID) pointer(InputEvent::Kind::Move, toStage(ev.motion.x, ev.motion.y));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+            SDL_CaptureMouse(SDL_TRUE);  // a release outside the window still reaches us
+            buttonDown = true;
+            pointer(InputEvent::Kind::Down, toStage(ev.button.x, ev.button.y));
+          }
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+            SDL_CaptureMouse(SDL_FALSE);
+            buttonDown = false;
+            pointer(InputEvent::Kind::Up, toStage(ev.button.x, ev.button.y));
+          }
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+          int ww = 1, wh = 1;
+          SDL_GetWindowSize(w.window, &ww, &wh);
+          const Point p = toStage(ev.tfinger.x * ww, ev.tfinger.y * wh);
+          pointer(ev.type == SDL_FINGERDOWN ? InputEvent::Kind::Down
+                  : ev.type == SDL_FINGERUP ? InputEvent::Kind::Up
+                                            : InputEvent::Kind::Move,
+                  p);
+          break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+            const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          }
+          const auto k = mapKey(ev.key.keysym);
+          if (!k) break;
+          const std::string name = scriptKeyName(ev.key.keysym);
+          if (!name.empty()) {
+            InputEvent e;
+            e.timeMs = std::int64_t(clock::now());
+            e.kind = ev.type == SDL_KEYDOWN ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
+            e.key = name;
+            session.recordInput(e);
+          }
+          if (ev.type == SDL_KEYDOWN)
+            app.stage().keyDown(k->code, k->charCode);
+          else
+            app.stage().keyUp(k->code, k->charCode);
+          break;
+        }
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (buttonDown) {  // the press can never be released inside: count it released now
+              buttonDown = false;
+              app.stage().pointerUp(app.stage().pointer().x, app.stage().pointer().y);
+            }
+            app.setActive(false);
+          } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            app.setActive(true);
+          } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            syncSize();
+          }
+          break;
+        default: break;
+      }
+    }
+    if (!running) break;
+
+    const double now = clock::now();
+    if (now < nextFrame) {
+      app.loop().runTimers();  // timers keep their own times between frames
+      SDL_Delay(Uint32(std::clamp(nextFrame - now, 0.0, 5.0)));
+      continue;
+    }
+    // Pace to the frame rate; after a long stall start afresh instead of racing to catch up.
+    nextFrame = std::max(nextFrame + 1000.0 / app.stage().frameRate(), now);
+    session.beforeFrame(now);
+    app.loop().runFrame();
+    running = session.afterFrame(now);
+
+    syncSize();
+    app.paint(frame);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
+      const int rowBytes = std::min(frame.width(), w.texW) * 4;
+      for (int y = 0; y < std::min(frame.height(), w.texH); ++y)
+        std::memcpy(static_cast<char*>(pixels) + std::ptrdiff_t(y) * pitch, frame.pixels() + std::ptrdiff_t(y) * frame.width(),
+                    std::size_t(rowBytes));
+      SDL_UnlockTexture(w.texture);
+    }
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
+    SDL_RenderPresent(w.renderer);
+  }
+  return session.finish();
+}
+
+}  // namespace rt::desktop

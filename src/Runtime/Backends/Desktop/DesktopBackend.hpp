@@ -1,0 +1,21 @@
+#pragma once
+// Runs the game in an SDL2 window: the frame drawn by our renderer is uploaded into a streaming
+// texture and presented; mouse and touch are mapped to logical stage coordinates; keys reach
+// the stage; window focus sends the activate/deactivate notices; F11 toggles full screen; the
+// loop paces itself to the stage frame rate and quits cleanly when the window closes.
+
+#include <optional>
+
+#include "Runtime/App/InputScript.hpp"
+
+namespace rt {
+class App;
+}
+
+namespace rt::desktop {
+
+/// Runs until the window closes or the session ends; returns the exit status (1 if no window
+/// could be opened).
+int run(App& app, std::optional<InputScript> script);
+
+}  // namespace rt::desktop

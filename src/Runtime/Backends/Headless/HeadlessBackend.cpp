@@ -1,0 +1,26 @@
+#include "Runtime/Backends/Headless/HeadlessBackend.hpp"
+
+#include "Runtime/App/App.hpp"
+#include "Runtime/App/Session.hpp"
+#include "Runtime/Time/Clock.hpp"
+
+namespace rt::headless {
+
+int run(App& app, std::optional<InputScript> script) {
+  Session session(app, std::move(script));
+  BitmapData frame;
+  double target = clock::now();
+  for (;;) {
+    // The clock jumps to the next frame's time; timers due in between fire in order first.
+    if (target > clock::now()) clock::advance(target - clock::now());
+    const double now = clock::now();
+    target += 1000.0 / app.stage().frameRate();
+    session.beforeFrame(now);
+    app.loop().runFrame();
+    if (app.options().render) app.paint(frame);
+    if (!session.afterFrame(now)) break;
+  }
+  return session.finish();
+}
+
+}  // namespace rt::headless
