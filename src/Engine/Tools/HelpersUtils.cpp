@@ -2,11 +2,15 @@
 
 #include <cxxabi.h>
 
+#include <any>
 #include <array>
 #include <cstdlib>
 #include <numbers>
 #include <stdexcept>
 
+#include "Engine/Objects/GameObject.hpp"
+#include "Engine/Tools/Camera2D.hpp"
+#include "Engine/Tools/HMathUtils.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/DisplayObject.hpp"
 
@@ -115,6 +119,65 @@ double HelpersUtils::cos(double degrees) const {
   static const DegreeTable cosTable = buildTable([](double r) { return std::cos(r); });
   return cosTable[degreeIndex(degrees)];
 }
+
+// ---- game objects and cameras
+
+rt::Point HelpersUtils::ShootTarget(const GameObject& shooter, const GameObject& target, double speed,
+                                    const std::optional<rt::Point>& start) const {
+  rt::Point dir = HMathUtils::getInstance().VectorGetDifference(target.Pos, start.value_or(shooter.Pos));
+  dir.normalize(1);
+  rt::Point v = dir * speed + target.Velocity + shooter.Velocity;
+  v.normalize(speed);
+  return v;
+}
+
+rt::Point HelpersUtils::ShootTargetGravity(const GameObject& shooter, const GameObject& projectile,
+                                           const GameObject& target, double /*speed*/,
+                                           const std::optional<rt::Point>& start) const {
+  constexpr double T = 2000;
+  const rt::Point from = start.value_or(shooter.Pos);
+  const auto axis = [&](double pos, double vel, double acc, double s, double pAcc) {
+    return (pos + vel * T + 0.5 * acc * T * T - s - 0.5 * pAcc * T * T) / T;
+  };
+  return {axis(target.Pos.x, target.Velocity.x, target.Acceleration.x, from.x, projectile.Acceleration.x),
+          axis(target.Pos.y, target.Velocity.y, target.Acceleration.y, from.y, projectile.Acceleration.y)};
+}
+
+std::shared_ptr<GameObject> HelpersUtils::ShootBesier(const rt::Point& attackerPos, const rt::Point& targetPos,
+                                                      double roundness) const {
+  auto obj = std::make_shared<GameObject>();
+  obj->Pos = attackerPos;
+  const double h = rt::Point::distance(attackerPos, targetPos);
+  GameObject* self = obj.get();  // the callback belongs to the object: it never outlives it
+  obj->CreateUpdateObject().OnUpdate = [self, attackerPos, targetPos, h, roundness] {
+    const rt::Point m = rt::Point::interpolate(attackerPos, targetPos, 0.5);
+    auto* flight = std::any_cast<BesierFlight>(&self->UserData);
+    if (!flight) {
+      self->UserData = BesierFlight{.aimed = true, .projectedPos = 0, .u = 0, .oldPos = self->Pos};
+      flight = std::any_cast<BesierFlight>(&self->UserData);
+    }
+    const double mid = m.length();
+    flight->projectedPos += mid / 50;
+    flight->u = getInstance().Lerp(0, 1, flight->projectedPos, 2 * mid);
+    const double u = flight->u;
+    const rt::Point p0 = attackerPos, p3 = targetPos;
+    const rt::Point c1{m.x - h * roundness, m.y - h}, c2{m.x + h * roundness, m.y - h};
+    self->Pos = p0 + (c1 - p0) * (3 * u) + (p0 - c1 * 2 + c2) * (3 * u * u) + (p3 - p0 + c1 * 3 - c2 * 3) * (u * u * u);
+    self->Velocity = self->Pos - flight->oldPos;
+    flight->oldPos = self->Pos;
+  };
+  return obj;
+}
+
+rt::Point HelpersUtils::WTC(const rt::Point& p, const Camera2D& camera) const {
+  return {(p.x + camera.Pos.x) * camera.Zoom, (p.y + camera.Pos.y) * camera.Zoom};
+}
+
+rt::Point HelpersUtils::WTS(const rt::Point& p, const Camera2D& camera, double depth) const {
+  return {(p.x - camera.Pos.x / depth) * camera.Zoom, (p.y - camera.Pos.y / depth) * camera.Zoom};
+}
+
+// ---- types
 
 std::string HelpersUtils::bareName(const std::type_info& type) {
   int status = 0;

@@ -30,6 +30,8 @@
 #include "Runtime/Core/Point.hpp"
 #include "Runtime/Core/Random.hpp"
 
+class Camera2D;
+class GameObject;
 namespace rt {
 class DisplayObject;
 }
@@ -127,6 +129,34 @@ class HelpersUtils {
   template <class M, class Field>
   [[nodiscard]] std::vector<typename M::mapped_type> DictionaryToOrderedArray(const M& map, Field field,
                                                                                unsigned options = None) const;
+
+  // ---- game objects and cameras
+
+  /// Aim from `start` (default: the shooter's Pos) at the target: the unit direction times
+  /// speed plus both objects' velocities, scaled back to length speed.
+  [[nodiscard]] rt::Point ShootTarget(const GameObject& shooter, const GameObject& target, double speed,
+                                      const std::optional<rt::Point>& start = std::nullopt) const;
+  /// Launch velocity that brings a projectile under its own Acceleration from `start` (default:
+  /// the shooter's Pos) to where the target will be after 2000 time units. `speed` is not used.
+  [[nodiscard]] rt::Point ShootTargetGravity(const GameObject& shooter, const GameObject& projectile,
+                                             const GameObject& target, double speed,
+                                             const std::optional<rt::Point>& start = std::nullopt) const;
+  /// The UserData of a ShootBesier object, set at its first update.
+  struct BesierFlight {
+    bool aimed = true;
+    double projectedPos = 0;  ///< grows by |midpoint| / 50 per update
+    double u = 0;             ///< the curve parameter, 1/100 more per update
+    rt::Point oldPos;         ///< Pos after the previous update
+  };
+  /// A new object that flies an arched cubic curve from attackerPos to targetPos, one span
+  /// above their midpoint, reaching it at its 100th update and flying on beyond it until
+  /// removed. Not placed in any camera.
+  [[nodiscard]] std::shared_ptr<GameObject> ShootBesier(const rt::Point& attackerPos, const rt::Point& targetPos,
+                                                        double roundness = 0.25) const;
+  /// ((p + camera Pos) * Zoom).
+  [[nodiscard]] rt::Point WTC(const rt::Point& p, const Camera2D& camera) const;
+  /// ((p - camera Pos / depth) * Zoom): the camera's placement without its zoom-centring term.
+  [[nodiscard]] rt::Point WTS(const rt::Point& p, const Camera2D& camera, double depth = 1) const;
 
   // ---- types
 

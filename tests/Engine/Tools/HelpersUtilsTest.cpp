@@ -11,7 +11,10 @@
 
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
+#include "Engine/Objects/GameObject.hpp"
+#include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/MovieClip.hpp"
+#include "Runtime/Display/Sprite.hpp"
 
 namespace {
 
@@ -239,4 +242,59 @@ TEST_F(HelpersUtilsTest, ThrottledDiagnostics) {
     }
   }
   EXPECT_NEAR(shown, 200, 50);  // one call in 20
+}
+
+TEST_F(HelpersUtilsTest, AimsAtObjects) {
+  GameObject shooter, target;
+  shooter.Pos = {100, 100};
+  target.Pos = {400, 500};
+  const rt::Point v = h().ShootTarget(shooter, target, 14);
+  EXPECT_NEAR(v.length(), 14, 1e-9);
+  EXPECT_NEAR(v.x / v.y, 300.0 / 400.0, 1e-12);
+  // From a given start, with both velocities folded in before the length is restored.
+  target.Velocity = {0, -20};
+  const rt::Point w = h().ShootTarget(shooter, target, 10, rt::Point{400, 0});
+  EXPECT_NEAR(w.length(), 10, 1e-9);
+  EXPECT_NEAR(w.x, 0, 1e-12);
+  EXPECT_LT(w.y, 0);  // 10 down plus 20 up
+
+  // Under gravity: where the launch velocity and the projectile's acceleration meet a still
+  // target after 2000 time units.
+  GameObject bug;
+  bug.Acceleration = {0, 0.0005};
+  target.Velocity = {};
+  const rt::Point g = h().ShootTargetGravity(shooter, bug, target, 0);
+  constexpr double T = 2000;
+  EXPECT_NEAR(shooter.Pos.x + g.x * T + 0.5 * bug.Acceleration.x * T * T, target.Pos.x, 1e-9);
+  EXPECT_NEAR(shooter.Pos.y + g.y * T + 0.5 * bug.Acceleration.y * T * T, target.Pos.y, 1e-9);
+}
+
+TEST_F(HelpersUtilsTest, AnArchedFlightStartsAtTheAttackerAndReachesTheTargetAtItsHundredthUpdate) {
+  const rt::Point from{100, 500}, to{700, 450};
+  auto shot = h().ShootBesier(from, to);
+  EXPECT_EQ(shot->Pos, from);
+  double highest = from.y;
+  for (int i = 0; i < 100; ++i) {
+    shot->Update(25);
+    highest = std::min(highest, shot->Pos.y);
+  }
+  EXPECT_NEAR(shot->Pos.x, to.x, 1e-6);
+  EXPECT_NEAR(shot->Pos.y, to.y, 1e-6);
+  EXPECT_LT(highest, 450 - 300);  // it arched well above both ends
+  const auto* flight = std::any_cast<HelpersUtils::BesierFlight>(&shot->UserData);
+  ASSERT_NE(flight, nullptr);
+  EXPECT_TRUE(flight->aimed);
+  EXPECT_NEAR(flight->u, 1, 1e-9);
+  shot->Update(25);  // and flies on past the target
+  EXPECT_GT(shot->Pos.y, to.y);
+}
+
+TEST_F(HelpersUtilsTest, WorldToCameraAndScreen) {
+  auto root = std::make_shared<rt::Sprite>();
+  Camera2D cam(root);
+  cam.Pos = {10, -200};
+  cam.Zoom = 2;
+  EXPECT_EQ(h().WTC({400, 300}, cam), rt::Point(820, 200));
+  EXPECT_EQ(h().WTS({400, 300}, cam), rt::Point(780, 1000));
+  EXPECT_EQ(h().WTS({400, 300}, cam, 2), rt::Point(790, 800));
 }
