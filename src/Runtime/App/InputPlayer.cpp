@@ -42,6 +42,7 @@ void InputPlayer::deliver(Stage& stage, const InputEvent& e) {
 void InputPlayer::deliverUntil(double nowMs) {
   while (next_ < events_.size() && double(events_[next_].timeMs) <= nowMs) {
     const InputEvent e = events_[next_++];
+    if (onPlayed) onPlayed(e);
     switch (e.kind) {
       case InputEvent::Kind::Deactivate:
         if (onActivation) onActivation(false);

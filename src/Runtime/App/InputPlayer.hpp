@@ -24,6 +24,8 @@ class InputPlayer {
   [[nodiscard]] double lastTimeMs() const;
 
   std::function<void(bool active)> onActivation;
+  /// Hears every event as it is played (a recording keeps them).
+  std::function<void(const InputEvent&)> onPlayed;
   std::function<void()> onQuit;
 
   /// Sends one event to the stage now (also used by the desktop backend's recorder tests).

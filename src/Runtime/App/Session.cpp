@@ -20,6 +20,7 @@ Session::Session(App& app, std::optional<InputScript> script) : app_(app) {
     player_.emplace(app.stage(), std::move(script->events));
     player_->onActivation = [&app](bool active) { app.setActive(active); };
     player_->onQuit = [&app] { app.quit(); };
+    player_->onPlayed = [this](const InputEvent& e) { recordInput(e); };
     end = std::max(end, player_->lastTimeMs() + 1000);
   }
   for (const Screenshot& s : o.screenshots) end = std::max(end, double(s.timeMs));

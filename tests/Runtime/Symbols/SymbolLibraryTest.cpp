@@ -176,6 +176,7 @@ TEST(SymbolShapes, PaintStrokesAndPlacementsComeThrough) {
          "stroke": "outline", "alpha": 0.5},
         {"ellipse": [0, 0, 4, 2], "fill": {"radial": [1, 2, 3], "focal": [0, 1], "stops": [[0, "#fff"]]},
          "stroke": {"width": 1.5, "color": "#000", "alpha": 0.25, "cap": "butt", "join": "bevel"}, "evenOdd": true},
+        {"path": "M0 0 L9 0", "stroke": {"color": {"linear": [0, 0, 9, 0], "stops": [[0, "outline", 0], [1, "outline"]]}}},
         {"symbol": "Dot", "name": "glint", "x": 4, "y": -2, "scale": 2, "tint": {"color": "#ff0000", "amount": 0.5},
          "blend": "add", "glow": {"color": "#ffffff", "blur": 4}, "visible": false}
       ]}}})",
@@ -184,7 +185,7 @@ TEST(SymbolShapes, PaintStrokesAndPlacementsComeThrough) {
   const auto* shape = dynamic_cast<rt::Shape*>(look->getChildAt(0));
   ASSERT_TRUE(shape);
   const auto& paths = shape->graphics().paths();
-  ASSERT_EQ(paths.size(), 2u);
+  ASSERT_EQ(paths.size(), 3u);
 
   const rt::Paint& linear = paths[0].fill;
   EXPECT_EQ(linear.kind, rt::Paint::Kind::Linear);
@@ -192,7 +193,8 @@ TEST(SymbolShapes, PaintStrokesAndPlacementsComeThrough) {
   ASSERT_EQ(linear.stops.size(), 2u);
   EXPECT_EQ(linear.stops[0].color, 0x2dcaf3u);
   EXPECT_EQ(linear.stops[1].color, 0xffcc00u);
-  EXPECT_DOUBLE_EQ(linear.stops[1].alpha, 0.25);  // the shape's alpha scales every stop
+  EXPECT_DOUBLE_EQ(linear.alpha, 0.5);  // the shape's alpha, which scales every stop when drawn
+  EXPECT_DOUBLE_EQ(linear.stops[1].alpha, 0.5);
   ASSERT_TRUE(paths[0].stroke);
   EXPECT_EQ(paths[0].stroke->width, 3);  // the game's line weight
   EXPECT_EQ(paths[0].stroke->paint.color, 0x4a2c2au);
@@ -207,6 +209,12 @@ TEST(SymbolShapes, PaintStrokesAndPlacementsComeThrough) {
   EXPECT_EQ(paths[1].stroke->cap, rt::StrokeStyle::Cap::Butt);
   EXPECT_EQ(paths[1].stroke->join, rt::StrokeStyle::Join::Bevel);
   EXPECT_DOUBLE_EQ(paths[1].stroke->width, 1.5);
+  EXPECT_DOUBLE_EQ(paths[1].stroke->paint.alpha, 0.25);
+  const rt::StrokeStyle& faded = *paths[2].stroke;  // an outline that fades in along its length
+  EXPECT_EQ(faded.paint.kind, rt::Paint::Kind::Linear);
+  EXPECT_EQ(faded.paint.stops[0].alpha, 0);
+  EXPECT_EQ(faded.width, 3);
+  EXPECT_EQ(paths[2].fill.kind, rt::Paint::Kind::None);
 
   const rt::DisplayObject* glint = look->getChildByName("glint");
   ASSERT_NE(glint, nullptr);
