@@ -66,6 +66,7 @@ BENCHMARK(BM_FlushProgress)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Repo
 // Prints the usual table, then the flush's median as a multiple of the serialisation's.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures end up in logs
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
