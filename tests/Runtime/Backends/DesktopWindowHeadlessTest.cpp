@@ -1,0 +1,36 @@
+// The desktop build in a real window on a virtual X display: it opens, paces its frames,
+// takes its screenshots and quits cleanly at --until.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Runtime/Backends/Cairo/Png.hpp"
+#include "Support/RunProgram.hpp"
+#include "Support/TestPaths.hpp"
+
+namespace fs = std::filesystem;
+
+TEST(DesktopWindowHeadlessTest, RunsInAWindowUnderXvfbAndQuitsAtUntil) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  const auto dir = testsupport::freshDir("desktop");
+  const auto r = testsupport::runProgram(
+      "/usr/bin/xvfb-run",
+      {"-a", "-s", "-screen 0 1024x768x24", testsupport::gameProgram(), "--window", "640x480", "--until", "1500",
+       "--screenshot", "1000:window.png", "--dump-state", "s.json", "--data-dir", "d"},
+      dir.string(), {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto png = rt::cairo::readPng((dir / "window.png").string());
+  ASSERT_NE(png, nullptr) << r.output;
+  EXPECT_EQ(png->width(), 640);
+  EXPECT_EQ(png->height(), 480);
+  std::ifstream in(dir / "s.json");
+  const auto s = nlohmann::json::parse(in);
+  EXPECT_GE(s["time_ms"].get<double>(), 1500);
+  // Paced at 40 frames a second: about 60 frames in 1.5 s (a loaded machine may drop some).
+  EXPECT_GE(s["frames"].get<int>(), 30);
+  EXPECT_LE(s["frames"].get<int>(), 64);
+}
