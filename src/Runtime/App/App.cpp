@@ -22,11 +22,16 @@ App::App(Options options)
     : options_(std::move(options)),
       assetsDir_(cairo::findAssetsDir()),
       dataDir_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : defaultDataDir()),
+      settings_(PlayerSettings::load(dataDir_)),
       stage_(std::make_shared<Stage>(800, 600)),
       loop_(*stage_),
       symbols_(std::make_unique<SymbolLibrary>()) {
   currentApp = this;
-  if (options_.window) setPixelSize(options_.window->width, options_.window->height);
+  if (options_.window)
+    setPixelSize(options_.window->width, options_.window->height);
+  else if (!options_.headless)
+    setPixelSize(settings_.windowWidth, settings_.windowHeight);
+  if (options_.mute) settings_.muted = true;
   painter_ = std::make_unique<Painter>(assetsDir_);
   const auto symbolsDir = assetsDir_ / "symbols";
   if (!std::filesystem::is_directory(symbolsDir))

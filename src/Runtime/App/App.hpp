@@ -15,6 +15,7 @@
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/FrameLoop.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Store/PlayerSettings.hpp"
 
 namespace rt {
 
@@ -40,6 +41,8 @@ class App {
   [[nodiscard]] const std::filesystem::path& assetsDir() const { return assetsDir_; }
   /// Where saves and settings live (--data-dir, else $XDG_DATA_HOME/ladybug-bay).
   [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
+  /// What the player set (volumes, mute, window), from settings.json in the data directory.
+  [[nodiscard]] PlayerSettings& settings() { return settings_; }
 
   /// Pixel size the frame is shown at (the window's, or --window's, or 800 x 600).
   [[nodiscard]] int pixelWidth() const { return pixelWidth_; }
@@ -71,6 +74,7 @@ class App {
   Options options_;
   std::filesystem::path assetsDir_;
   std::filesystem::path dataDir_;
+  PlayerSettings settings_;
   std::shared_ptr<Stage> stage_;
   FrameLoop loop_;
   std::unique_ptr<SymbolLibrary> symbols_;

@@ -76,9 +76,12 @@ int run(App& app, std::optional<InputScript> script) {
     return 1;
   }
   Window w;
-  const WindowSize size = o.window.value_or(WindowSize{});
+  // The command line wins over what the player chose last time.
+  const WindowSize size = o.window.value_or(WindowSize{app.settings().windowWidth, app.settings().windowHeight});
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool fullscreen =
+      o.fullscreen || (!o.window && app.settings().windowMode == PlayerSettings::WindowMode::Fullscreen);
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w.window = SDL_CreateWindow("Ladybug Bay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                               size.height, flags);
   if (!w.window) {
@@ -167,6 +170,8 @@ int run(App& app, std::optional<InputScript> script) {
           if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            app.settings().windowMode = full ? PlayerSettings::WindowMode::Windowed : PlayerSettings::WindowMode::Fullscreen;
+            app.settings().save();
           }
           const auto k = mapKey(ev.key.keysym);
           if (!k) break;
