@@ -226,9 +226,16 @@ TEST_F(MixerTest, SixtyFourVoicesSoundAtOnceAndTheNextPlayIsDropped) {
   EXPECT_NEAR(peakOf(out, 0), 0.64f, 1e-3);  // 64 crests in phase, still under the knee
   for (const auto& c : chans) EXPECT_NEAR(c.leftPeak(), 0.01f, 1e-4);
 
-  HeadlessAudio(mixer).advance(600);
+  int completions = 0;
+  for (auto& c : chans) c.setOnComplete([&] { ++completions; });
+  mixer.stopAll();  // a level teardown
+  for (const auto& c : chans) EXPECT_FALSE(c.valid());
+  EXPECT_EQ(mixer.activeVoices(), AudioMixer::kVoices);  // fading out: the voices are not free yet
+  EXPECT_FALSE(mixer.play(s).valid());
+  render(512);
   mixer.pumpNotices();
   EXPECT_EQ(mixer.activeVoices(), 0);
+  EXPECT_EQ(completions, 0);
   EXPECT_TRUE(mixer.play(s).valid());
 }
 
