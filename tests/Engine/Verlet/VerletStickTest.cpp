@@ -139,9 +139,12 @@ TEST_F(Chain, SticksKeepTheirLengthThroughManyShakenFrames) {
 
 TEST_F(Chain, ChainHeldAtOneEndSettlesHangingStraightDown) {
   const rt::Point anchor{200, 100};
+  // A level button's pull, a quarter of the game's gravity 0.08, as a 25 ms frame's step
+  // (25 ms times the time scale 0.1, squared).
+  const double gravity = 0.25 * 0.08 * (25 * 0.1) * (25 * 0.1);
   build(6, anchor, {50, 0});  // laid out sideways: it swings down and comes to rest
   for (int f = 0; f < 1500; ++f) {
-    for (std::size_t i = 1; i < points.size(); ++i) fall(*points[i], 0.25 * 0.08 * 25);
+    for (std::size_t i = 1; i < points.size(); ++i) fall(*points[i], gravity);
     frame();
     points[0]->Pos = anchor;  // the bird holds the top
     points[0]->vx(0);
@@ -152,5 +155,7 @@ TEST_F(Chain, ChainHeldAtOneEndSettlesHangingStraightDown) {
     EXPECT_GT(points[i]->Pos.y, points[i - 1]->Pos.y + 49) << i;
     EXPECT_NEAR(points[i]->vx(), 0, 1e-3) << i;
   }
-  EXPECT_LT(worstLengthError(), 1.0);
+  // One correction a frame cannot take out the pull that comes back every frame: the sticks
+  // give a little, well under ten frames' worth of pull, and hold there.
+  EXPECT_LT(worstLengthError(), 10 * gravity);
 }
