@@ -42,9 +42,9 @@
 //           "fill": colour | "none" |
 //                   {"linear": [x0, y0, x1, y1], "stops": [[0, "#fff"], [1, "#000", 0.5]]} |
 //                   {"radial": [cx, cy, r], "focal": [fx, fy], "stops": [...]}
-//           "stroke": colour | {"width": 3, "color": c, "alpha": 1, "cap": "round|butt|square",
-//                               "join": "round|miter|bevel"}  (width defaults to the game's
-//                               one line weight, 3)
+//           "stroke": colour | {"width": 3, "color": colour or gradient, "alpha": 1,
+//                               "cap": "round|butt|square", "join": "round|miter|bevel"}
+//                               (width defaults to the game's one line weight, 3)
 //           "alpha": 0..1, "evenOdd": true (holes by the even-odd rule)
 //           Shapes next to each other are drawn into one Shape object.
 //   group:  {"id": "wingL", "shapes": [shape, ...], placement...}: shapes in one Shape object

@@ -559,9 +559,9 @@ GraphicsPath SymbolReader::readShape(const json& item, const Where& w) const {
   path.stroke = item.contains("stroke") ? readStroke(item["stroke"], w.in("stroke")) : std::nullopt;
   path.evenOdd = w.boolean(item, "evenOdd", false);
   if (path.fill.kind == Paint::Kind::None && !path.stroke) w.fail("a shape needs a \"fill\" or a \"stroke\"");
+  // A paint's alpha scales its gradient stops too, so the shape's alpha goes there only.
   const double alpha = w.unitNumber(item, "alpha", 1);
   path.fill.alpha *= alpha;
-  for (GradientStop& s : path.fill.stops) s.alpha *= alpha;
   if (path.stroke) path.stroke->paint.alpha *= alpha;
   return path;
 }
@@ -618,7 +618,9 @@ std::optional<StrokeStyle> SymbolReader::readStroke(const json& v, const Where& 
   s.width = w.number(v, "width", kLineWeight);
   if (s.width <= 0) w.in("width").fail("must be more than 0");
   if (!v.contains("color")) w.in("color").fail("a stroke needs a colour");
-  s.paint = Paint::solid(readColor(v["color"], w.in("color")), w.unitNumber(v, "alpha", 1));
+  const json& color = v["color"];
+  s.paint = color.is_object() ? readFill(color, w.in("color")) : Paint::solid(readColor(color, w.in("color")));
+  s.paint.alpha = w.unitNumber(v, "alpha", 1);
   const std::string cap = w.text(v, "cap", "round");
   if (cap == "butt") s.cap = StrokeStyle::Cap::Butt;
   else if (cap == "square") s.cap = StrokeStyle::Cap::Square;
