@@ -25,8 +25,14 @@ App::App(Options options)
       settings_(PlayerSettings::load(dataDir_)),
       stage_(std::make_shared<Stage>(800, 600)),
       loop_(*stage_),
-      symbols_(std::make_unique<SymbolLibrary>()) {
+      symbols_(std::make_unique<SymbolLibrary>()),
+      mixer_(kSampleRate),
+      sounds_(assetsDir_ / "sounds", kSampleRate) {
   currentApp = this;
+  loop_.addNoticePump([this] {
+    if (device_) device_->update(clock::now());
+    mixer_.pumpNotices();
+  });
   if (options_.window)
     setPixelSize(options_.window->width, options_.window->height);
   else if (!options_.headless)
@@ -42,6 +48,8 @@ App::App(Options options)
 }
 
 App::~App() {
+  device_.reset();  // the device stops pulling before anything it plays goes away
+  mixer_.stopAll();
   if (currentApp == this) currentApp = nullptr;
 }
 

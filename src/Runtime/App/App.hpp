@@ -11,6 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/Audio/AudioDevice.hpp"
+#include "Runtime/Audio/AudioMixer.hpp"
+#include "Runtime/Audio/SoundLibrary.hpp"
 #include "Runtime/Core/Matrix.hpp"
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/FrameLoop.hpp"
@@ -43,6 +46,17 @@ class App {
   [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
   /// What the player set (volumes, mute, window), from settings.json in the data directory.
   [[nodiscard]] PlayerSettings& settings() { return settings_; }
+
+  // ---- sound
+  /// The mixer every sound plays through (44.1 kHz stereo).
+  [[nodiscard]] AudioMixer& mixer() { return mixer_; }
+  /// Sound assets by type name, from the assets' sounds folder.
+  [[nodiscard]] SoundLibrary& sounds() { return sounds_; }
+  /// The backend's sound output: an SDL device on the desktop, the clock-driven mixer
+  /// headless. Each frame and timer pass brings it up to the clock, then sound notices are
+  /// delivered on this thread.
+  void setAudioDevice(std::unique_ptr<AudioDevice> device) { device_ = std::move(device); }
+  static constexpr int kSampleRate = 44100;
 
   /// Pixel size the frame is shown at (the window's, or --window's, or 800 x 600).
   [[nodiscard]] int pixelWidth() const { return pixelWidth_; }
@@ -79,6 +93,9 @@ class App {
   FrameLoop loop_;
   std::unique_ptr<SymbolLibrary> symbols_;
   std::unique_ptr<Painter> painter_;
+  AudioMixer mixer_;
+  SoundLibrary sounds_;
+  std::unique_ptr<AudioDevice> device_;  // after the mixer: it stops before the mixer goes
   BitmapData shot_;
   int pixelWidth_ = 800;
   int pixelHeight_ = 600;

@@ -7,6 +7,7 @@
 
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/Session.hpp"
+#include "Runtime/Backends/Desktop/SdlAudioDevice.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Events/KeyCode.hpp"
 #include "Runtime/Time/Clock.hpp"
@@ -95,6 +96,7 @@ int run(App& app, std::optional<InputScript> script) {
     return 1;
   }
 
+  app.setAudioDevice(std::make_unique<SdlAudioDevice>(app.mixer()));  // silent, with one log line, if none opens
   Session session(app, std::move(script));
   BitmapData frame;
   auto syncSize = [&] {

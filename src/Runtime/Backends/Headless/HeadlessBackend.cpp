@@ -2,11 +2,15 @@
 
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/Session.hpp"
+#include "Runtime/Audio/HeadlessAudio.hpp"
 #include "Runtime/Time/Clock.hpp"
 
 namespace rt::headless {
 
 int run(App& app, std::optional<InputScript> script) {
+  // No audio device: the same mixer is pulled along the virtual clock, so playheads and
+  // completions happen at the same game times on every run.
+  app.setAudioDevice(std::make_unique<HeadlessAudio>(app.mixer(), clock::now()));
   Session session(app, std::move(script));
   BitmapData frame;
   double target = clock::now();
