@@ -16,11 +16,6 @@
 
 namespace {
 
-std::unique_ptr<HelpersUtils>& instanceSlot() {
-  static std::unique_ptr<HelpersUtils> slot;
-  return slot;
-}
-
 std::vector<HelpersUtils::ClassInfo>& classRegistry() {
   static std::vector<HelpersUtils::ClassInfo> v;
   return v;
@@ -51,16 +46,20 @@ std::string lastDigits(std::int64_t value, std::int64_t pad) {
 }  // namespace
 
 HelpersUtils& HelpersUtils::getInstance() {
-  auto& slot = instanceSlot();
-  if (!slot) slot = std::make_unique<HelpersUtils>(SingletonBlocker{});
-  return *slot;
+  static HelpersUtils instance{SingletonBlocker{}};
+  return instance;
 }
 
 HelpersUtils::HelpersUtils() {
   throw std::logic_error("Error: Instantiation failed: Use HelpersUtils.getInstance() instead of new.");
 }
 
-void HelpersUtils::resetInstance() { instanceSlot().reset(); }
+void HelpersUtils::resetInstance() {
+  // In place: callers may hold on to the instance.
+  HelpersUtils& h = getInstance();
+  h.j = 0;
+  h.NewLine = "\n";
+}
 
 std::string HelpersUtils::FormatComma(std::int32_t value) const {
   const std::string digits = std::to_string(value < 0 ? -std::int64_t(value) : std::int64_t(value));
