@@ -21,6 +21,7 @@ void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline) {
   shownFrame_ = nullptr;
   current_ = 1;
   enterFrame(1);
+  timelineSet();
 }
 
 int MovieClip::totalFrames() const { return timeline_ ? std::max<int>(1, int(timeline_->frames.size())) : 1; }

@@ -24,7 +24,8 @@ class MovieClip : public Sprite {
  public:
   MovieClip();
 
-  /// Gives the clip its frames and enters frame 1 (building its children, running its script).
+  /// Gives the clip its frames and enters frame 1 (building its children, running its script),
+  /// then calls `timelineSet`.
   void setTimeline(std::shared_ptr<const Timeline> timeline);
   [[nodiscard]] const std::shared_ptr<const Timeline>& timeline() const { return timeline_; }
 
@@ -59,6 +60,11 @@ class MovieClip : public Sprite {
   /// during this very tick.
   void advanceFrame() override;
   [[nodiscard]] MovieClip* asMovieClip() override { return this; }
+
+ protected:
+  /// Runs once the clip has its frames: subclasses that read their labels (actors) start here,
+  /// since a library-made object is constructed before it is given its timeline.
+  virtual void timelineSet() {}
 
  private:
   void gotoFrame(int frame, bool play);

@@ -62,7 +62,7 @@ class TextField : public DisplayObject {
   [[nodiscard]] double textHeight() const;
 
   [[nodiscard]] Rect localBounds() const override {
-    if (autoSize_) lines();
+    if (autoSize_) static_cast<void>(lines());  // the layout grows the box
     return {0, 0, boxWidth_, boxHeight_};
   }
 
