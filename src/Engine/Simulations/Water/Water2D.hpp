@@ -18,8 +18,9 @@
 //   ...
 //   water->Remove();
 //
-// The frame step allocates no objects of its own: each spring works on its own points in place,
-// and the strip's outline path keeps its storage from frame to frame.
+// The frame step makes no objects: each spring works on its own points in place, and the
+// strip's outline path keeps its storage from frame to frame. Ripple and wave ticks allocate
+// nothing once a few travelling waves exist (finished ones are started again).
 
 #include <functional>
 #include <memory>
