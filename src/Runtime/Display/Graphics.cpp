@@ -146,6 +146,13 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 
 void Graphics::drawCircle(double x, double y, double r) { drawEllipse(x - r, y - r, 2 * r, 2 * r); }
 
+void Graphics::setSinglePath(const GraphicsPath& path) {
+  current_.commands.clear();
+  paths_.resize(1);
+  paths_[0] = path;  // copy-assignment keeps the vectors' capacity
+  touch();
+}
+
 void Graphics::addPath(GraphicsPath path) {
   flushCurrent();
   paths_.push_back(std::move(path));

@@ -93,6 +93,9 @@ class Graphics {
 
   /// Adds a finished path as it is (the symbol loader builds paths directly).
   void addPath(GraphicsPath path);
+  /// Makes the drawing exactly `path`, reusing the storage of the one path drawn before: for
+  /// shapes redrawn every frame (the water's surface) without allocating.
+  void setSinglePath(const GraphicsPath& path);
 
   [[nodiscard]] const std::vector<GraphicsPath>& paths() const { return paths_; }
   /// The path still being drawn (no endFill or new style yet), drawn after paths() with the

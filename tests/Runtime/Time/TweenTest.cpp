@@ -1,32 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Tween.hpp"
+#include "Support/AllocationCounter.hpp"
 
 using namespace rt;
-
-// Counts every allocation of this test program, so that a frame of tweens can prove it makes none.
-// (GCC takes the malloc/free pair below, once inlined into a delete expression, for a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -260,9 +241,9 @@ TEST_F(TweenTest, FramesOfRunningTweensAllocateNothing) {
   }
   tweens[3]->stop();  // an empty slot to compact
   frame();
-  const long before = allocations.load();
+  const testsupport::AllocationCounter count;
   frames(100);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(count.allocations(), 0u);
   EXPECT_EQ(Tween::runningCount(), 49u);
   EXPECT_GT(sink, 0);
 }

@@ -190,11 +190,8 @@ void Water2D::Update(double) {
   cmds.push_back({rt::PathCommand::Op::Line, 0, 0, 0, 0, right - (SamplesCount - 1) * SampleWidth, bottom});
   cmds.push_back({rt::PathCommand::Op::Close});
 
-  // The drawing surface takes a copy of the path (its commands and the gradient's stops: two
-  // allocations a frame); surface_ itself keeps its storage.
-  rt::Graphics& g = graphics();
-  g.clear();
-  g.addPath(surface_);
+  // The drawing surface copies the path into the storage it kept from the last frame.
+  graphics().setSinglePath(surface_);
 
   if (UpdateObject && UpdateObject->OnUpdate) {
     const auto target = UpdateObject->target.lock();
