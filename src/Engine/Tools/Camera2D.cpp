@@ -26,7 +26,10 @@ Camera2D::Camera2D(std::shared_ptr<rt::DisplayObjectContainer> root) : Parent(st
 
 Camera2D::~Camera2D() {
   Parent->removeEventListener(frameListener_);
+  for (const auto& t : {zoomTween_, shotTween_})
+    if (t) t->stop();
   HideFPS();
+  released_.clear();
   // The objects outlive their camera only in tests and at shutdown: leave them nothing to call.
   for (GameObject* o : objects_) {
     if (!o) continue;
@@ -65,6 +68,8 @@ void Camera2D::Add(const std::shared_ptr<GameObject>& obj, std::string_view laye
     o.registered_ = true;
     o.camSlot_ = objects_.size();
     objects_.push_back(&o);
+    // Room for every object to be released in one frame, so that removal never allocates.
+    if (released_.capacity() < objects_.capacity()) released_.reserve(objects_.capacity());
   }
   o.AddedToCamera();
 }
@@ -73,6 +78,7 @@ void Camera2D::Remove(GameObject& obj) {
   if (!obj.registered_ || obj.Cam != this) return;
   obj.registered_ = false;
   objects_[obj.camSlot_] = nullptr;
+  if (auto keep = obj.weak_from_this().lock()) released_.push_back(std::static_pointer_cast<GameObject>(std::move(keep)));
   if (obj.layer_) obj.layer_->clearChild(obj);
 }
 
@@ -280,10 +286,7 @@ void Camera2D::UpdateCam() {
       (*hook)(step);
     }
     for (std::size_t i = 0, n = objects_.size(); i < n; ++i) {
-      GameObject* o = objects_[i];
-      if (!o) continue;
-      const auto keep = o->weak_from_this().lock();  // it may drop its last owner in its update
-      objectStep(*o, step);
+      if (GameObject* o = objects_[i]) objectStep(*o, step);
     }
     for (std::size_t i = 0; i < Layers.size(); ++i) {
       const auto layer = Layers[i];
@@ -296,6 +299,7 @@ void Camera2D::UpdateCam() {
 }
 
 void Camera2D::compact() {
+  released_.clear();
   if (std::find(objects_.begin(), objects_.end(), nullptr) != objects_.end()) {
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->camSlot_ = i;

@@ -30,6 +30,7 @@
 #include "Runtime/Display/DisplayObjectContainer.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Events/EventDispatcher.hpp"
+#include "Runtime/Time/Tween.hpp"
 
 class Camera2D {
  public:
@@ -173,6 +174,12 @@ class Camera2D {
   void Wander(double radius, double period);
   /// Does nothing (kept for game code that asks for a shake).
   void Shake(int, int, int) {}
+  /// Tweens Zoom up (or down) by `amount` over `seconds`, easing out strongly.
+  void ZoomIn(double amount, double seconds);
+  void ZoomOut(double amount, double seconds);
+  /// A recoil kick: Pos.y jumps up by `power` and eases back over `frames` frame ticks; then
+  /// `onEnd` runs (the shooter clears its Shooting flag there).
+  void ShotSim(double power, int frames, std::function<void()> onEnd);
 
  private:
   struct HookSlot {
@@ -188,6 +195,9 @@ class Camera2D {
   void buildFpsBox();
 
   std::vector<GameObject*> objects_;  // registration order; null = removed, compacted next frame
+  // Objects removed since the last compaction, kept alive until then: an object that removes
+  // itself inside its own update may be dropping its last owner.
+  std::vector<std::shared_ptr<GameObject>> released_;
   std::vector<HookSlot> updateHooks;  // id 0 = removed, compacted next frame
   HookId nextHookId_ = 1;
   rt::ListenerId frameListener_ = 0;
@@ -204,6 +214,7 @@ class Camera2D {
   std::weak_ptr<GameObject> attached_;
   rt::Point chasePos_, desiredPos_;
   rt::Point groupOffset_;
+  std::shared_ptr<rt::Tween> zoomTween_, shotTween_;  // stopped when the camera goes
 
   // performance overlay: a black bar holding the frame counter
   std::shared_ptr<rt::Sprite> fpsBoxBar_;

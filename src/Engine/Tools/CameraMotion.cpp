@@ -121,3 +121,24 @@ void Camera2D::Wander(double radius, double period) {
   const double t = rt::clock::now();
   Velocity = {std::sin(t / period) * radius, std::cos(t / period) * radius};
 }
+
+// ---- effects
+
+void Camera2D::ZoomIn(double amount, double seconds) {
+  if (zoomTween_) zoomTween_->stop();
+  zoomTween_ = rt::Tween::create([this](double z) { Zoom = z; }, Zoom, Zoom + amount, seconds, true,
+                                 rt::Easing::strongOut);
+}
+
+void Camera2D::ZoomOut(double amount, double seconds) { ZoomIn(-amount, seconds); }
+
+void Camera2D::ShotSim(double power, int frames, std::function<void()> onEnd) {
+  const double y0 = std::trunc(Pos.y);
+  Pos.y = y0 - power;
+  if (shotTween_) shotTween_->stop();
+  shotTween_ = rt::Tween::create([this](double y) { Pos.y = y; }, y0 - power, y0, frames, false,
+                                 rt::Easing::regularInOut);
+  shotTween_->onFinish = [end = std::move(onEnd)](rt::Tween&) {
+    if (end) end();
+  };
+}

@@ -111,7 +111,9 @@ void Layer::Cull() {
   const rt::Point r = resolution_ ? *resolution_ : rt::Point{800, 600};
   for (std::size_t i = 0; i < objBin.size(); ++i) {
     GameObject& o = *objBin[i];
-    const double w = o.width(), h = o.height(), x = o.x(), y = o.y();
+    // The display size, as width() and height() give it, from one bounds computation.
+    const rt::Rect size = o.matrix().applyToRect(o.localBounds());
+    const double w = size.width, h = size.height, x = o.x(), y = o.y();
     const bool outside = x < -w || x > w + r.x || y > h + r.y || y < -h;
     const bool shown = o.parent() == this;
     if (outside && shown && !o.culled) {
