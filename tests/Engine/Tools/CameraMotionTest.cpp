@@ -310,3 +310,30 @@ TEST_F(CameraMotion, WanderCirclesWithTheClock) {
   EXPECT_NEAR(cam->Velocity.x, std::sin(2.5) * 5, 1e-12);
   EXPECT_NEAR(cam->Velocity.y, std::cos(2.5) * 5, 1e-12);
 }
+
+TEST_F(CameraMotion, ZoomTweensEaseOutStronglyOverSeconds) {
+  cam->ZoomIn(1, 1.0);
+  frames(20);  // half a second: 1 - 0.5^5 of the way
+  EXPECT_NEAR(cam->Zoom, 1 + (1 - std::pow(0.5, 5)), 1e-9);
+  frames(20);
+  EXPECT_DOUBLE_EQ(cam->Zoom, 2);
+  cam->ZoomOut(0.5, 0.5);
+  frames(30);
+  EXPECT_DOUBLE_EQ(cam->Zoom, 1.5);
+}
+
+TEST_F(CameraMotion, ShotSimKicksUpAndEasesBackOverItsFrames) {
+  cam->Pos = {0, 40.7};
+  int ended = 0;
+  cam->ShotSim(12, 8, [&] { ++ended; });
+  EXPECT_DOUBLE_EQ(cam->Pos.y, 40 - 12) << "from the position cut to whole units";
+  frames(4);
+  EXPECT_GT(cam->Pos.y, 28);
+  EXPECT_LT(cam->Pos.y, 40);
+  EXPECT_EQ(ended, 0);
+  frames(4);
+  EXPECT_DOUBLE_EQ(cam->Pos.y, 40);
+  EXPECT_EQ(ended, 1);
+  frames(4);
+  EXPECT_EQ(ended, 1);
+}
