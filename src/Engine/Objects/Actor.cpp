@@ -22,9 +22,8 @@ void callField(std::function<void()>& field) {
 
 }  // namespace
 
-Actor::Actor(std::shared_ptr<const rt::Timeline> timeline) {
+Actor::Actor() {
   Stepper.onTick = [this] { frameAdvance(); };
-  if (timeline) setTimeline(std::move(timeline));
 }
 
 Actor::~Actor() = default;

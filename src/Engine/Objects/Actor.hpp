@@ -7,7 +7,7 @@
 //
 //   class Hero : public Actor {
 //    public:
-//     Hero() : Actor(library.timeline("Hero")) { InitActor(); }
+//     Hero() { setTimeline(library.timeline("Hero")); }   // or the library gives it one
 //     void InitAnimStates() override {
 //       AnimStates["idle"] = {.Speed = 30};
 //       AnimStates["throw"] = {.Speed = 100};
@@ -34,24 +34,22 @@
 #include "Engine/Objects/AnimStateRecord.hpp"
 #include "Engine/Objects/GameObject.hpp"
 #include "Runtime/Display/Bitmap.hpp"
-#include "Runtime/Display/Timeline.hpp"
 #include "Runtime/Time/Timer.hpp"
 
 class AnimManager;
 
 class Actor : public GameObject {
  public:
-  /// The base construction, no state ("initialState"), an idle Stepper of 400 ms, factor 1.
-  /// With a timeline, the actor takes it at once.
-  explicit Actor(std::shared_ptr<const rt::Timeline> timeline = nullptr);
+  /// The base construction: no state ("initialState"), an idle Stepper of 400 ms, factor 1.
+  Actor();
   ~Actor() override;
 
-  /// The rest of the construction, once the timeline is in place: InitAnimStates, then the
-  /// label check (every state's StartFrame, EndFrame and Duration from its labels; a missing
-  /// label throws std::invalid_argument naming it and the actor), then the frame cache. The
-  /// most derived class calls it at the end of its constructor (a virtual call from this
-  /// constructor would not reach the subclass's InitAnimStates); an actor that has not run it
-  /// runs it when its first state is set or when it is rasterized.
+  /// The rest of the construction, run as soon as the actor is given its timeline (by its own
+  /// constructor or by the symbol library, which makes an object before it gives it frames):
+  /// InitAnimStates, then the label check (every state's StartFrame, EndFrame and Duration
+  /// from its labels; a missing label throws std::invalid_argument naming it and the actor),
+  /// then the frame cache. An actor that never got a timeline runs it when its first state is
+  /// set or when it is rasterized.
   void InitActor();
   /// Fills AnimStates with the states' Speed and Loop. Empty here.
   virtual void InitAnimStates();
@@ -94,6 +92,10 @@ class Actor : public GameObject {
   /// (the first of its class) or clears its children, then draws from the cache (always
   /// smoothed, whatever the flag).
   void Rasterize(bool smoothing = false) override;
+
+ protected:
+  /// The timeline is in place: InitActor.
+  void timelineSet() override { InitActor(); }
 
  private:
   void setState(const std::string& name);

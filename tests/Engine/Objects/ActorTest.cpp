@@ -69,9 +69,7 @@ std::shared_ptr<rt::Timeline> boxTimeline(int frames, std::vector<rt::FrameLabel
 // The hero's two states on a 30-frame timeline: idle 1..5, throw 20..29.
 class Hero : public Actor {
  public:
-  Hero() : Actor(boxTimeline(30, {{"idle_Start", 1}, {"idle_End", 5}, {"throw_Start", 20}, {"throw_End", 29}})) {
-    InitActor();
-  }
+  Hero() { setTimeline(boxTimeline(30, {{"idle_Start", 1}, {"idle_End", 5}, {"throw_Start", 20}, {"throw_End", 29}})); }
   void InitAnimStates() override {
     AnimStates["idle"] = {.Speed = 30};
     AnimStates["throw"] = {.Speed = 100};
@@ -82,9 +80,7 @@ class Hero : public Actor {
 class Bird : public Actor {
  public:
   explicit Bird(const std::string& nested = "")
-      : Actor(boxTimeline(8, {{"fly_Start", 2}, {"fly_End", 5}, {"blink_Start", 7}, {"blink_End", 7}}, nested)) {
-    InitActor();
-  }
+      { setTimeline(boxTimeline(8, {{"fly_Start", 2}, {"fly_End", 5}, {"blink_Start", 7}, {"blink_End", 7}}, nested)); }
   void InitAnimStates() override {
     AnimStates["fly"] = {.Speed = 200, .Loop = true};
     AnimStates["blink"] = {};
@@ -135,10 +131,25 @@ TEST_F(ActorTest, StatesTakeTheirFramesFromTheLabels) {
   EXPECT_FALSE(hero.isPlaying()) << "the Stepper drives the frames, not the frame tick";
 }
 
+TEST_F(ActorTest, AnActorGivenItsFramesAfterConstructionReadsItsLabelsThen) {
+  // The symbol library makes a linked object first and gives it its timeline afterwards.
+  class Gull : public Actor {
+   public:
+    void InitAnimStates() override { AnimStates["glide"] = {.Speed = 80, .Loop = true}; }
+  };
+  auto gull = std::make_shared<Gull>();
+  EXPECT_EQ(gull->AnimStates.size(), 0u);
+  gull->setTimeline(boxTimeline(6, {{"glide_Start", 3}, {"glide_End", 6}}));
+  EXPECT_EQ(gull->AnimStates.at("glide").StartFrame, 3);
+  EXPECT_EQ(gull->AnimStates.at("glide").Duration, 3);
+  gull->SetAnimState("glide");
+  EXPECT_EQ(gull->currentFrame(), 3);
+}
+
 TEST_F(ActorTest, AMissingLabelIsReportedWhenTheActorIsMade) {
   class Broken : public Actor {
    public:
-    Broken() : Actor(boxTimeline(4, {{"wave_Start", 1}})) { InitActor(); }
+    Broken() { setTimeline(boxTimeline(4, {{"wave_Start", 1}})); }
     void InitAnimStates() override { AnimStates["wave"] = {.Speed = 100}; }
   };
   try {
@@ -222,7 +233,7 @@ TEST_F(ActorTest, OnSetRunsBeforeSteppingStarts) {
 TEST_F(ActorTest, AnimModScalesTheDelayAtOnce) {
   class Fast : public Actor {
    public:
-    Fast() : Actor(boxTimeline(20, {{"run_Start", 1}, {"run_End", 20}})) { InitActor(); }
+    Fast() { setTimeline(boxTimeline(20, {{"run_Start", 1}, {"run_End", 20}})); }
     void InitAnimStates() override { AnimStates["run"] = {.Speed = 50}; }
   };
   auto a = add<Fast>();
@@ -308,7 +319,7 @@ TEST_F(ActorTest, RemoveStopsTheStepperForGood) {
 TEST_F(ActorTest, ASingleFrameTimelineStopsItsStepper) {
   class Still : public Actor {
    public:
-    Still() : Actor(boxTimeline(1, {{"idle_Start", 1}, {"idle_End", 1}})) { InitActor(); }
+    Still() { setTimeline(boxTimeline(1, {{"idle_Start", 1}, {"idle_End", 1}})); }
     void InitAnimStates() override { AnimStates["idle"] = {.Speed = 30}; }
   };
   auto s = add<Still>();
@@ -395,7 +406,7 @@ TEST_F(ActorTest, NestedAnimationsAreCapturedInsteadOfTheWholeActor) {
 TEST_F(ActorTest, ASingleFrameActorBecomesAStillImage) {
   class Still : public Actor {
    public:
-    Still() : Actor(boxTimeline(1, {})) { InitActor(); }
+    Still() { setTimeline(boxTimeline(1, {})); }
   };
   auto s = add<Still>();
   s->Rasterize(true);

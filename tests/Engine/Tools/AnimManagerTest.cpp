@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Engine/Objects/Actor.hpp"
+#include "Engine/Objects/SceneFixture.hpp"
 #include "Runtime/Display/Shape.hpp"
 #include "Runtime/Display/Timeline.hpp"
+#include "Support/AllocationCounter.hpp"
 
 namespace {
 
@@ -23,7 +25,7 @@ struct AnimManagerTest : ::testing::Test {
 // An actor with one state over `frames` frames, each drawing a box.
 class Splash : public Actor {
  public:
-  explicit Splash(int frames) : Actor(timeline(frames)) { InitActor(); }
+  explicit Splash(int frames) { setTimeline(timeline(frames)); }
   void InitAnimStates() override {
     if (totalFrames() > 1) AnimStates["start"] = {.Speed = 50};
   }
@@ -159,4 +161,34 @@ TEST_F(AnimManagerTest, PreloadCachesEveryClassAndReportsOnce) {
   // Nothing with frames to wait for: finished at once.
   cache.Preload({[] { return std::make_shared<Pebble>(); }});
   EXPECT_EQ(finished, 2);
+}
+
+// Actors step on the frame path: once running, their frames, from the timeline or from the
+// cache, and their run ends allocate nothing.
+using ActorFramePath = enginetest::Scene;
+
+TEST_F(ActorFramePath, SteppingAndRestartingRunsAllocateNothing) {
+  AnimManager::resetInstance();
+  auto drawn = std::make_shared<SplashBig>();
+  auto cached = std::make_shared<SplashBig>();
+  cam->Add(drawn);
+  cam->Add(cached);
+  cached->Rasterize();
+  int ends = 0;
+  for (Actor* a : {static_cast<Actor*>(drawn.get()), static_cast<Actor*>(cached.get())}) {
+    a->AnimStates["start"].OnEnd = [&ends, a] {
+      ++ends;
+      a->SetAnimState("start", true);
+    };
+    a->SetAnimState("start");
+  }
+  frames(40);
+  const int endsBefore = ends;
+  testsupport::AllocationCounter count;
+  frames(100);
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_GE(ends - endsBefore, 18);  // a run of 5 frames every 250 ms, twice over
+  drawn->Remove();
+  cached->Remove();
+  AnimManager::resetInstance();
 }
