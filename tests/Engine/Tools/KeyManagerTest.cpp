@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Tools/KeyCodes.hpp"
+#include "Support/AllocationCounter.hpp"
 #include "Support/VirtualTime.hpp"
 
 namespace {
@@ -204,4 +205,19 @@ TEST_F(KeyManagerTest, TakesTheKeyboardFocusAndStopsListeningWhenDestroyed) {
   press(32, 32);
   vt.frame();  // the level's manager is gone: no dangling handler runs
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyManagerTest, FramesAllocateNothing) {
+  int holds = 0;
+  keys.Add("Mute", "m", [] {}, [] {}, [&] { ++holds; });
+  keys.Add("Jump", "Spacebar");
+  press(77, 'm');
+  vt.frame();
+  testsupport::AllocationCounter count;
+  vt.frames(50);
+  release(77, 'm');
+  press(32, 32);
+  vt.frames(5);
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_EQ(holds, 51);
 }

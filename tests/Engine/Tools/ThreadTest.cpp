@@ -8,6 +8,7 @@
 
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Timer.hpp"
+#include "Support/AllocationCounter.hpp"
 
 namespace {
 
@@ -243,4 +244,26 @@ TEST_F(ThreadTest, ClassOperationsIgnoreAMissingThread) {
   EXPECT_TRUE(t.Running);
   Thread::StopThread(&t);
   EXPECT_FALSE(t.Running);
+}
+
+TEST_F(ThreadTest, TicksAllocateNothing) {
+  Thread spawner(40);
+  Thread waves(25);
+  int spawned = 0, rolled = 0;
+  spawner.SetCallback([&] {
+    ++spawned;
+    spawner.Interval(40 + unsigned(spawned % 3) * 10);  // the next wait drawn anew
+  });
+  waves.SetCallback([&] { ++rolled; });
+  spawner.Start();
+  waves.Start();
+  advance(100);
+  testsupport::AllocationCounter count;
+  advance(2000);
+  spawner.Pause();
+  spawner.UnPause();
+  advance(100);
+  EXPECT_EQ(count.allocations(), 0u);
+  EXPECT_GT(spawned, 30);
+  EXPECT_GT(rolled, 80);
 }
