@@ -61,4 +61,5 @@ class SndChannel {
   double pan_;
   int mute_ = 0;
   std::vector<std::shared_ptr<rt::Tween>> fades_;  // each fade is held until it ends
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // expires with the channel
 };

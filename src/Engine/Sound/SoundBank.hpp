@@ -113,4 +113,6 @@ class SoundBank {
   double leftPeak_ = 0;
   double rightPeak_ = 0;
   std::vector<std::shared_ptr<rt::Tween>> fades_;  // each fade is held until it ends
+  // Expires with the bank: its fade ramps and delayed steps check it before they touch it.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

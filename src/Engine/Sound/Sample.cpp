@@ -1,0 +1,93 @@
+#include "Engine/Sound/Sample.hpp"
+
+#include "Engine/Sound/SoundBank.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Runtime/Audio/AudioMixer.hpp"
+#include "Runtime/Audio/SoundLibrary.hpp"
+
+namespace {
+
+std::shared_ptr<const rt::SoundData> load(const std::string& assetType) {
+  rt::SoundLibrary* library = SoundSystem::Library();
+  return library ? library->get(assetType) : nullptr;
+}
+
+}  // namespace
+
+Sample& Sample::Create(std::string_view assetType, SoundBank& bank) {
+  return bank.AddSample(std::make_unique<Sample>(assetType, bank));
+}
+
+Sample::Sample(std::string_view assetType, SoundBank& bank) : SndBank(&bank) { SoundFile(assetType); }
+
+// Nothing to stop here: the runtime's mixer may already be gone at the end of the program, and
+// a play that is still sounding finds its sample expired when it ends.
+Sample::~Sample() = default;
+
+void Sample::SoundFile(std::string_view assetType) {
+  assetType_ = assetType;
+  sound_ = load(assetType_);
+  Length = sound_ ? sound_->lengthMs() : 0;
+}
+
+void Sample::Play(int repeats) {
+  if (Channel.position() + Offset > Length) Offset = 0;
+  rt::AudioMixer* mixer = SoundSystem::OutputMixer();
+  if (!mixer || !sound_) return;
+  rt::SoundChannel granted = mixer->play(sound_, startPosition_ + Offset, Loop ? rt::AudioMixer::kForever : repeats,
+                                         static_cast<float>(volume_), static_cast<float>(pan_));
+  if (!granted.valid()) return;
+  Channel = granted;
+  listen();
+  Playing = true;
+}
+
+void Sample::listen() {
+  // Holds only a weak handle (small enough for std::function to keep without the heap): an
+  // earlier play that ends after the sample is gone does nothing.
+  Channel.setOnComplete([self = std::weak_ptr<Sample*>(self_)] {
+    const std::shared_ptr<Sample*> s = self.lock();
+    if (!s) return;
+    if ((*s)->Loop) {
+      (*s)->SoundLoopComplete();
+    } else {
+      (*s)->SoundComplete();
+    }
+  });
+}
+
+void Sample::Stop() {
+  Channel.stop();
+  Playing = false;
+}
+
+void Sample::SoundLoopComplete() {
+  rt::AudioMixer* mixer = SoundSystem::OutputMixer();
+  if (!mixer || !sound_) return;
+  Channel = mixer->play(sound_, 0, rt::AudioMixer::kForever, static_cast<float>(volume_), static_cast<float>(pan_));
+  if (Channel.valid()) listen();
+}
+
+void Sample::SoundComplete() {
+  startPosition_ = 0;
+  Playing = false;
+  // A copy, because the callback may give this sample a new one while it runs.
+  if (OnComplete) {
+    const std::function<void()> fn = OnComplete;
+    fn();
+  }
+}
+
+void Sample::Volume(double v) {
+  volume_ = v > 0 ? v : 0;
+  if (Channel.valid()) Channel.setVolume(static_cast<float>(volume_));
+}
+
+void Sample::Pan(double p) {
+  pan_ = p;
+  if (Channel.valid()) Channel.setPan(static_cast<float>(pan_));
+}
+
+double Sample::Position() const { return Channel.position(); }
+
+void Sample::Position(double ms) { startPosition_ = ms; }
