@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "Engine/EngineSettings.hpp"
+#include "Engine/Tools/fpsBox.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
-#include "Runtime/Display/TextField.hpp"
 #include "Runtime/Time/Clock.hpp"
 
 namespace {
@@ -228,10 +228,9 @@ void Camera2D::buildFpsBox() {
   g.beginFill(0x000000);
   g.drawRect(0, 0, 530, 20);
   g.endFill();
-  // Placeholder readout until the frame counter of the overlay is in: the text it starts with.
-  auto text = std::make_shared<rt::TextField>();
-  text->text("Awaiting data...");
-  fpsCounter_ = text;
+  // The counter counts the stage's frames when the root is on it, else the root's own.
+  rt::DisplayObject& counted = Parent->stage() ? static_cast<rt::DisplayObject&>(*Parent->stage()) : *Parent;
+  fpsCounter_ = std::make_shared<fpsBox>(counted, this);
   fpsBoxBar_->addChild(fpsCounter_);
   // Dragging: a press picks the bar up, the pointer carries it anywhere on the stage, a
   // release drops it.
@@ -258,6 +257,7 @@ void Camera2D::ShowFPS(const rt::Point& at) {
   fpsBoxBar_->setPosition(fpsPos_->x, fpsPos_->y);
   Parent->addChild(fpsBoxBar_);
   fpsVisible_ = true;
+  fpsCounter_->Enable();
 }
 
 void Camera2D::HideFPS() {

@@ -32,6 +32,8 @@
 #include "Runtime/Events/EventDispatcher.hpp"
 #include "Runtime/Time/Tween.hpp"
 
+class fpsBox;
+
 class Camera2D {
  public:
   /// A callable run every frame with the time step in ms.
@@ -137,8 +139,10 @@ class Camera2D {
   void UnFreezeObjects();
 
   // ---- performance overlay
-  /// Shows the FPS box on top of Parent; the first call's position is remembered.
+  /// Shows the FPS box on top of Parent and starts its counter; the first call's position is
+  /// remembered and later ones ignored.
   void ShowFPS(const rt::Point& at = {0, 0});
+  /// Takes the box off Parent; the counter keeps counting.
   void HideFPS();
   [[nodiscard]] bool FPSVisible() const { return fpsVisible_; }
 
@@ -218,7 +222,7 @@ class Camera2D {
 
   // performance overlay: a black bar holding the frame counter
   std::shared_ptr<rt::Sprite> fpsBoxBar_;
-  std::shared_ptr<rt::DisplayObject> fpsCounter_;
+  std::shared_ptr<fpsBox> fpsCounter_;
   bool fpsVisible_ = false;
   std::optional<rt::Point> fpsPos_;
   std::optional<rt::Point> fpsDrag_;   // grip offset while the bar is dragged

@@ -7,6 +7,7 @@
 
 #include "Engine/Objects/SceneFixture.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Runtime/Display/TextField.hpp"
 
 using enginetest::boxObject;
 using enginetest::FakeEffect;
@@ -483,4 +484,25 @@ TEST_F(CameraFrame, FpsBoxRemembersItsFirstPosition) {
   box = root->getChildAt(root->numChildren() - 1);
   EXPECT_EQ(box->x(), 10) << "later positions are ignored";
   EXPECT_EQ(box->y(), 20);
+}
+
+TEST_F(CameraFrame, FpsBoxCountsOnceShownAndCanBeDragged) {
+  add();
+  cam->ShowFPS({0, 0});
+  frames(41);
+  auto* bar = dynamic_cast<rt::Sprite*>(root->getChildAt(root->numChildren() - 1));
+  ASSERT_NE(bar, nullptr);
+  auto* counter = dynamic_cast<rt::TextField*>(bar->getChildAt(0));
+  ASSERT_NE(counter, nullptr);
+  EXPECT_NE(counter->text().find("FPS"), std::string::npos) << counter->text();
+  EXPECT_NE(counter->text().find("Game Objects : 1"), std::string::npos) << counter->text();
+
+  vt.stage->pointerMove(100, 10);
+  vt.stage->pointerDown(100, 10);
+  vt.stage->pointerMove(300, 210);
+  EXPECT_EQ(bar->x(), 200);
+  EXPECT_EQ(bar->y(), 200);
+  vt.stage->pointerUp(300, 210);
+  vt.stage->pointerMove(500, 500);
+  EXPECT_EQ(bar->x(), 200) << "released: the bar stays";
 }
