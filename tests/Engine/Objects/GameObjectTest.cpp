@@ -309,6 +309,26 @@ TEST(GameObjectRasterize, StillClipBecomesOneCentredImageOnce) {
   EXPECT_EQ(o->Render, render) << "a second call changes nothing";
 }
 
+TEST(GameObjectRasterize, MultiFrameClipIsLeftToTheFrameCacheUnlessAPlaceholder) {
+  auto timeline = std::make_shared<rt::Timeline>();
+  timeline->frames.resize(3);
+  for (const bool placeholder : {false, true}) {
+    SCOPED_TRACE(placeholder ? "placeholder" : "animated");
+    auto o = std::make_shared<GameObject>();
+    o->setTimeline(timeline);
+    auto art = std::make_shared<rt::Shape>();
+    art->graphics().beginFill(0x00FF00);
+    art->graphics().drawRect(0, 0, 10, 10);
+    art->graphics().endFill();
+    o->addChild(art);
+    o->Placeholder = placeholder;
+    o->Rasterize();
+    EXPECT_EQ(o->CacheAnims(), !placeholder);
+    EXPECT_EQ(o->numChildren(), placeholder ? 1u : 2u) << "the artwork stays for the frame cache";
+    EXPECT_EQ(o->getChildAt(o->numChildren() - 1), o->Render.get());
+  }
+}
+
 TEST(GameObjectRasterize, BitmapOfAnEmptyNodeIsAtLeastOnePixel) {
   rt::Sprite empty;
   const auto bmp = GameObject::getBitmapDataByDisplay(empty);
