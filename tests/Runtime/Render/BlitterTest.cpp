@@ -6,28 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <numbers>
 #include <optional>
 #include <string>
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counts every heap allocation of this test program, so a test can prove a blit makes none.
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "Support/AllocationCounter.hpp"
 
 namespace {
 
@@ -241,14 +226,14 @@ TEST(Blitter, MakesNoAllocation) {
   const BitmapData src = makeSource();
   BitmapData dst(64, 64);
   BlitStyle st;
-  const long before = allocations.load();
+  testsupport::AllocationCounter count;
   for (Filter f : {Filter::Nearest, Filter::Bilinear})
     for (double deg : {0.0, 33.0, 90.0}) {
       st.filter = f;
       st.color = deg == 90 ? rt::ColorTransform::tint(0x123456, 0.5) : rt::ColorTransform{};
       rt::Blitter::draw(dst, src, rotation(deg, 20.3, 20.7), st);
     }
-  EXPECT_EQ(allocations.load(), before);
+  EXPECT_EQ(count.allocations(), 0u);
 }
 
 TEST(Blitter, FillSetsOnlyTheClippedArea) {

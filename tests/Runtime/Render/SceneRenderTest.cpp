@@ -336,14 +336,18 @@ TEST_F(SceneRender, BitmapsScaledRotatedAndTinted) {
 
 TEST_F(SceneRender, QualityLowAndBest) {
   for (int i = 0; i < 3; ++i) {
-    auto s = add<Sprite>(*stage, 40 + 60 * i, 75);
+    auto s = add<Sprite>(*stage, 40 + 60 * i, 65);
     s->rotation(15 + 30 * i);
     drawBadge(s->graphics(), 26);
-    auto t = add<TextField>(*s, -25, 28);
+    auto t = add<TextField>(*stage, 22 + 60 * i, 98);
     t->autoSize(true);
-    t->format({"Comic Neue", 11, 0x1B2631, false, TextAlign::Left});
-    t->text("x" + std::to_string(i + 2));
+    t->format({"Comic Neue", 13, 0x1B2631, i == 2, TextAlign::Left});
+    t->text("x" + std::to_string(i + 2) + " bonus");
   }
+  auto wave = add<Shape>(*stage, 0, 0);
+  wave->graphics().lineStyle(2, 0x2874A6);
+  wave->graphics().moveTo(5, 135);
+  for (int x = 15; x <= 195; x += 10) wave->graphics().curveTo(x - 5, x % 20 ? 125 : 145, x, 135);
   stage->quality(Quality::Low);
   EXPECT_TRUE(matchesReference(render(), "quality-low"));
   stage->quality(Quality::Best);
@@ -367,10 +371,10 @@ TEST_F(SceneRender, CaptureIntoABitmapThroughTheDrawHandler) {
   shown->setPosition(60, 30);
   stage->addChild(shown);
   auto turned = std::make_shared<Bitmap>(shot, true);
-  turned->setPosition(150, 40);
+  turned->setPosition(120, 60);
   turned->rotation(-30);
-  turned->scaleX(1.5);
-  turned->scaleY(1.5);
+  turned->scaleX(1.3);
+  turned->scaleY(1.3);
   stage->addChild(turned);
   EXPECT_TRUE(matchesReference(render(), "capture"));
 }
