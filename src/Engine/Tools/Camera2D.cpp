@@ -29,7 +29,6 @@ Camera2D::~Camera2D() {
   for (const auto& t : {zoomTween_, shotTween_})
     if (t) t->stop();
   HideFPS();
-  released_.clear();
   // The objects outlive their camera only in tests and at shutdown: leave them nothing to call.
   for (GameObject* o : objects_) {
     if (!o) continue;
@@ -37,6 +36,7 @@ Camera2D::~Camera2D() {
     o->Cam = nullptr;
     o->layer_ = nullptr;
   }
+  released_.clear();
   for (const auto& l : Layers) l->removeFromParent();
 }
 
@@ -69,7 +69,10 @@ void Camera2D::Add(const std::shared_ptr<GameObject>& obj, std::string_view laye
     o.camSlot_ = objects_.size();
     objects_.push_back(&o);
     // Room for every object to be released in one frame, so that removal never allocates.
-    if (released_.capacity() < objects_.capacity()) released_.reserve(objects_.capacity());
+    if (released_.capacity() < objects_.capacity()) {
+      released_.reserve(objects_.capacity());
+      releasing_.reserve(objects_.capacity());
+    }
   }
   o.AddedToCamera();
 }
@@ -299,7 +302,9 @@ void Camera2D::UpdateCam() {
 }
 
 void Camera2D::compact() {
-  released_.clear();
+  // Let go through a second list: a dying object's destructor may remove others.
+  releasing_.swap(released_);
+  releasing_.clear();
   if (std::find(objects_.begin(), objects_.end(), nullptr) != objects_.end()) {
     std::erase(objects_, nullptr);
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->camSlot_ = i;

@@ -202,6 +202,7 @@ class Camera2D {
   // Objects removed since the last compaction, kept alive until then: an object that removes
   // itself inside its own update may be dropping its last owner.
   std::vector<std::shared_ptr<GameObject>> released_;
+  std::vector<std::shared_ptr<GameObject>> releasing_;  // the batch being let go right now
   std::vector<HookSlot> updateHooks;  // id 0 = removed, compacted next frame
   HookId nextHookId_ = 1;
   rt::ListenerId frameListener_ = 0;

@@ -245,6 +245,32 @@ TEST_F(CameraFrame, ChangesToTheObjectListDuringTheWalkAreSafe) {
   }
 }
 
+namespace {
+/// Takes its partner out of the scene when it dies.
+class Tether : public GameObject {
+ public:
+  ~Tether() override {
+    if (partner) partner->Remove();
+  }
+  std::shared_ptr<GameObject> partner;
+};
+}  // namespace
+
+TEST_F(CameraFrame, AReleasedObjectMayRemoveOthersAsItDies) {
+  auto tether = add<Tether>();
+  auto partner = add();
+  tether->partner = partner;
+  std::weak_ptr<GameObject> gone = tether;
+  tether->Remove();
+  tether.reset();
+  EXPECT_FALSE(gone.expired()) << "kept until the next frame";
+  frame();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(partner->parent(), nullptr);
+  frame();
+  EXPECT_EQ(cam->ObjectCount(), 0u);
+}
+
 TEST_F(CameraFrame, RemovedSlotsStayCountedUntilTheNextFrame) {
   auto a = add();
   auto b = add();
