@@ -78,7 +78,11 @@ void SoundBank::silenceCheck() {
   MusicSlot* slot = ParentMusicSlot;
   if (r <= SilenceFrequency) {
     const bool allowed = !slot || slot->AllowFullSilence || slot->MutedCount < slot->TrackCount - 1;
-    if (!allowed) return;
+    if (!allowed) {
+      // The play has just given the bank its channel's volume: one already silenced stays so.
+      if (Silenced) Volume(0);
+      return;
+    }
     Volume(0);
     if (!Silenced && slot) ++slot->MutedCount;
     Silenced = true;
