@@ -282,13 +282,15 @@ void Camera2D::UpdateCam() {
     motionStep(step);
     compact();
     if (!StaticGame) constraintStep();
-    // Entries added during a walk start with the next frame; removed ones are skipped.
+    // Hooks added during the walk start with the next frame; removed ones are skipped.
     for (std::size_t i = 0, n = updateHooks.size(); i < n; ++i) {
       if (updateHooks[i].id == 0) continue;
       const auto hook = updateHooks[i].fn;  // the list may grow while the hook runs
       (*hook)(step);
     }
-    for (std::size_t i = 0, n = objects_.size(); i < n; ++i) {
+    // The object pass runs to the list's current end: an object added by a callback during
+    // the pass is updated and placed in this same frame; removed ones are skipped.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
       if (GameObject* o = objects_[i]) objectStep(*o, step);
     }
     for (std::size_t i = 0; i < Layers.size(); ++i) {

@@ -34,12 +34,14 @@ inline constexpr std::string_view Resize = "resize";
 
 enum class EventPhase { None, Capturing, AtTarget, Bubbling };
 
+/// An event's name is not copied: it must outlive the event (the runtime's names are
+/// constants, and an event lives only while it is dispatched), so sending one allocates nothing.
 class Event {
  public:
   explicit Event(std::string_view type, bool bubbles = false) : type_(type), bubbles_(bubbles) {}
   virtual ~Event() = default;
 
-  [[nodiscard]] const std::string& type() const { return type_; }
+  [[nodiscard]] std::string_view type() const { return type_; }
   [[nodiscard]] bool bubbles() const { return bubbles_; }
   [[nodiscard]] EventPhase phase() const { return phase_; }
   /// The object the event was sent to.
@@ -62,7 +64,7 @@ class Event {
   }
 
  private:
-  std::string type_;
+  std::string_view type_;
   bool bubbles_;
   EventPhase phase_ = EventPhase::None;
   EventDispatcher* target_ = nullptr;

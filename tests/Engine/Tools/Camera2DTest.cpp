@@ -198,7 +198,7 @@ TEST_F(CameraFrame, ChangesToTheObjectListDuringTheWalkAreSafe) {
          s.cam->Remove(*objs[2]);
        },
        {"a", "b"}, {"a", "b"}, 2},
-      {"adding a new object starts next frame",
+      {"adding a new object: updated and placed in the same frame",
        [](Scene& s, auto& objs) {
          if (objs.size() > 3) return;
          auto d = std::make_shared<GameObject>();
@@ -236,7 +236,7 @@ TEST_F(CameraFrame, ChangesToTheObjectListDuringTheWalkAreSafe) {
     EXPECT_EQ(heard, c.firstFrame);
     if (objs.size() > 3) {
       objs[3]->CreateUpdateObject().OnUpdate = [&heard] { heard.push_back("d"); };
-      EXPECT_EQ(objs[3]->x(), -1000000) << "not placed in the frame it was added";
+      EXPECT_NE(objs[3]->x(), -1000000) << "the pass runs to the list's current end";
     }
     heard.clear();
     frame();

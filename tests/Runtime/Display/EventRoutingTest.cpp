@@ -34,9 +34,9 @@ struct Tree : ::testing::Test {
   }
   void listen(DisplayObject& d, std::string_view type) {
     const std::string n = d.name();
-    d.addEventListener(type, [this, n](Event& e) { log.push_back("capture " + n + " " + e.type()); }, true);
+    d.addEventListener(type, [this, n](Event& e) { log.push_back("capture " + n + " " + std::string(e.type())); }, true);
     d.addEventListener(type, [this, n](Event& e) {
-      log.push_back((e.phase() == EventPhase::AtTarget ? "target " : "bubble ") + n + " " + e.type());
+      log.push_back((e.phase() == EventPhase::AtTarget ? "target " : "bubble ") + n + " " + std::string(e.type()));
     });
   }
 };
