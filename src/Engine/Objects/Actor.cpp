@@ -26,7 +26,17 @@ Actor::Actor() {
   Stepper.onTick = [this] { frameAdvance(); };
 }
 
+Actor::Actor(std::shared_ptr<const rt::Timeline> timeline) : Actor() {
+  inBaseConstructor_ = true;
+  setTimeline(std::move(timeline));
+  inBaseConstructor_ = false;
+}
+
 Actor::~Actor() = default;
+
+void Actor::timelineSet() {
+  if (!inBaseConstructor_) InitActor();
+}
 
 void Actor::InitActor() {
   InitAnimStates();
@@ -180,11 +190,11 @@ void Actor::captureFrames() {
           rt::MovieClip* clip = child->asMovieClip();
           if (!clip || child->name().find("NA_") == std::string::npos) continue;
           clip->gotoAndStop(FragmentedAnimSource ? s.Duration - s.EndFrame + f : f);
-          FrameSize = clip->localBounds();
+          FrameSize = frameCache_->PixelAligned(clip->localBounds());
           frameCache_->PutFrame(selfClass_, f, frameCache_->Capture(*clip, *FrameSize), *FrameSize);
         }
       } else {
-        FrameSize = localBounds();
+        FrameSize = frameCache_->PixelAligned(localBounds());
         frameCache_->PutFrame(selfClass_, f, frameCache_->Capture(*this, *FrameSize), *FrameSize);
       }
     }

@@ -34,6 +34,7 @@
 #include "Engine/Objects/AnimStateRecord.hpp"
 #include "Engine/Objects/GameObject.hpp"
 #include "Runtime/Display/Bitmap.hpp"
+#include "Runtime/Display/Timeline.hpp"
 #include "Runtime/Time/Timer.hpp"
 
 class AnimManager;
@@ -42,6 +43,10 @@ class Actor : public GameObject {
  public:
   /// The base construction: no state ("initialState"), an idle Stepper of 400 ms, factor 1.
   Actor();
+  /// The same, given its timeline at once. A subclass's InitAnimStates cannot be reached from
+  /// here, so the rest of the construction (InitActor) waits for the first state set or the
+  /// rasterizing; a subclass that wants its labels checked at construction calls InitActor.
+  explicit Actor(std::shared_ptr<const rt::Timeline> timeline);
   ~Actor() override;
 
   /// The rest of the construction, run as soon as the actor is given its timeline (by its own
@@ -94,8 +99,8 @@ class Actor : public GameObject {
   void Rasterize(bool smoothing = false) override;
 
  protected:
-  /// The timeline is in place: InitActor.
-  void timelineSet() override { InitActor(); }
+  /// The timeline is in place: InitActor (unless given to the base constructor).
+  void timelineSet() override;
 
  private:
   void setState(const std::string& name);
@@ -116,4 +121,5 @@ class Actor : public GameObject {
   std::string selfClass_;                 // SelfClass, kept so the frame path builds no string
   std::shared_ptr<rt::Bitmap> cachedView_;  // inside Render: shows the cached frame
   bool initialised_ = false;
+  bool inBaseConstructor_ = false;
 };

@@ -67,6 +67,13 @@ void AnimManager::RemoveObjectAnims(std::string_view className) {
 
 int AnimManager::CachedFrames() const { return HelpersUtils::getInstance().DictionaryLength(frames_); }
 
+rt::Rect AnimManager::PixelAligned(const rt::Rect& bounds) const {
+  const double s = RenderScale > 0 ? RenderScale : 1;
+  const double left = std::floor(bounds.x * s) / s, top = std::floor(bounds.y * s) / s;
+  const double right = std::ceil(bounds.right() * s) / s, bottom = std::ceil(bounds.bottom() * s) / s;
+  return {left, top, right - left, bottom - top};
+}
+
 std::shared_ptr<rt::BitmapData> AnimManager::Capture(const rt::DisplayObject& node, const rt::Rect& bounds) const {
   const double s = RenderScale > 0 ? RenderScale : 1;
   const int w = std::max(1, static_cast<int>(std::ceil(bounds.width * s)));

@@ -84,6 +84,9 @@ class AnimManager {
   /// last one with more than one frame has reported (at once if there is none).
   void Preload(std::vector<ActorFactory> classes);
 
+  /// `bounds` grown outward to whole pixels at RenderScale, so that a frame captured over them
+  /// is drawn back one pixel to one pixel, without resampling.
+  [[nodiscard]] rt::Rect PixelAligned(const rt::Rect& bounds) const;
   /// Draws `node` (its bounds in its own coordinates, `bounds`) into a new transparent bitmap
   /// at RenderScale pixels per unit, at least 1 x 1.
   [[nodiscard]] std::shared_ptr<rt::BitmapData> Capture(const rt::DisplayObject& node, const rt::Rect& bounds) const;

@@ -146,6 +146,22 @@ TEST_F(ActorTest, AnActorGivenItsFramesAfterConstructionReadsItsLabelsThen) {
   EXPECT_EQ(gull->currentFrame(), 3);
 }
 
+TEST_F(ActorTest, AnActorGivenItsFramesByTheBaseConstructorReadsItsLabelsAtItsFirstState) {
+  class Splash : public Actor {
+   public:
+    Splash() : Actor(boxTimeline(6, {{"start_Start", 2}, {"start_End", 6}})) {}
+    void InitAnimStates() override { AnimStates["start"] = {.Speed = 50}; }
+  };
+  auto splash = add<Splash>();
+  int ends = 0;
+  splash->SetAnimState("start");
+  splash->AnimStates["start"].OnEnd = [&] { ++ends; };
+  EXPECT_EQ(splash->currentFrame(), 2);
+  frames(10);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(splash->currentFrame(), 6);
+}
+
 TEST_F(ActorTest, AMissingLabelIsReportedWhenTheActorIsMade) {
   class Broken : public Actor {
    public:

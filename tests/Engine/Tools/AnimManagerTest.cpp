@@ -140,6 +140,14 @@ TEST_F(AnimManagerTest, CapturesAtTheRenderScale) {
   auto bmp = cache.Capture(s, s.localBounds());
   EXPECT_EQ(bmp->width(), 16);  // 15.3 pixels, rounded up
   EXPECT_EQ(bmp->height(), 5);
+  // Frames are taken over whole pixels: at 1.5 pixels a unit, x 0.2 .. 10.2 becomes pixels 0 .. 16.
+  const rt::Rect aligned = cache.PixelAligned({0.2, -0.5, 10, 3});
+  EXPECT_NEAR(aligned.x * 1.5, 0, 1e-9);
+  EXPECT_NEAR(aligned.y * 1.5, -1, 1e-9);
+  EXPECT_NEAR(aligned.width * 1.5, 16, 1e-9);
+  EXPECT_NEAR(aligned.height * 1.5, 5, 1e-9);
+  cache.RenderScale = 1;
+  EXPECT_EQ(cache.PixelAligned({-27.4, 3, 54.1, 2.5}), (rt::Rect{-28, 3, 55, 3}));
   auto tiny = cache.Capture(s, {0, 0, 0, 0});
   EXPECT_EQ(tiny->width(), 1);
   EXPECT_EQ(tiny->height(), 1);
