@@ -21,7 +21,17 @@ Registry& registry() {
   return r;
 }
 
-void addSlot(Timer* t) { registry().slots.push_back(t); }
+// A stopped timer's slot is taken again before the list grows, so pausing and resuming a
+// timer never allocates.
+void addSlot(Timer* t) {
+  auto& slots = registry().slots;
+  for (Timer*& s : slots)
+    if (!s) {
+      s = t;
+      return;
+    }
+  slots.push_back(t);
+}
 void clearSlot(Timer* t) {
   for (Timer*& s : registry().slots)
     if (s == t) s = nullptr;
