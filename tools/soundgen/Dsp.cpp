@@ -56,8 +56,9 @@ double Noise::uniform() {
   return double(state_ >> 11) * (1.0 / 9007199254740992.0);
 }
 
-float Noise::next() {
-  const double white = uniform() * 2.0 - 1.0;
+float Noise::next() { return color(uniform() * 2.0 - 1.0); }
+
+float Noise::color(double white) {
   switch (color_) {
     case Color::White:
       return float(white);

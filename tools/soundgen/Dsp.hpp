@@ -45,6 +45,8 @@ class Noise {
   explicit Noise(std::uint64_t seed, Color color = Color::White);
   float next();                 // about -1..1
   [[nodiscard]] double uniform();  // 0..1
+  /// Gives the white value `white` (-1..1) this generator's colour, as `next` does.
+  float color(double white);
 
  private:
   std::uint64_t state_;

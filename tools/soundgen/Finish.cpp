@@ -10,6 +10,7 @@ constexpr double kWindow = 0.3;  // seconds
 constexpr double kHop = 0.05;
 constexpr double kFadeIn = 0.001, kFadeOut = 0.02;  // seconds, one-shots
 constexpr double kSilence = -70;  // dB under the peak where a one-shot's tail is cut
+constexpr double kLimitDb = 2;     // most the soft limiter may take off a peak
 
 std::vector<float*> channelsOf(Buffer& b) {
   std::vector<float*> c = {b.left.data()};
@@ -146,14 +147,15 @@ Figures finish(const Sound& sound, Buffer& b) {
   const float ceiling = float(dbToGain(peakCeiling(sound.kind)));
   double g = dbToGain(fig.gainDb);
   const double peak = peakOf(b) * g;
-  // The limiter may take up to 6 dB off the highest peaks; anything louder lowers the level.
-  if (peak > ceiling * dbToGain(6)) {
-    g *= ceiling * dbToGain(6) / peak;
+  // The limiter may take up to 2 dB off the highest peaks (unheard on a transient); a sound
+  // that needs more is left a little under its target instead of being squashed.
+  if (peak > ceiling * dbToGain(kLimitDb)) {
+    g *= ceiling * dbToGain(kLimitDb) / peak;
     fig.gainDb = gainToDb(g);
   }
   for (auto* ch : channelsOf(b))
     for (std::size_t i = 0; i < b.frames(); ++i) ch[i] = limit(float(ch[i] * g), ceiling);
-  fig.limitedDb = std::max(0.0, gainToDb(peakOf(b) > 0 ? std::min(peak, ceiling * dbToGain(6)) / peakOf(b) : 1.0));
+  fig.limitedDb = std::max(0.0, gainToDb(peakOf(b) > 0 ? std::min(peak, ceiling * dbToGain(kLimitDb)) / peakOf(b) : 1.0));
   fig.seconds = double(b.frames()) / kRate;
   fig.peakDb = gainToDb(peakOf(b));
   fig.loudnessDb = loudness(b, sound.kind);

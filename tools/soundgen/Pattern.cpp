@@ -23,8 +23,15 @@ std::string expandPhrases(std::string_view text, const std::map<std::string, std
     const std::string name(text.substr(i + 1, j - i - 1));
     auto it = phrases.find(name);
     if (it == phrases.end()) throw std::invalid_argument("no phrase named '@" + name + "'");
+    std::string body = expandPhrases(it->second, phrases, depth + 1);
+    // An accent after the name marks the phrase's last note: "@C~" is a soft C chord.
+    if (j < text.size() && (text[j] == '!' || text[j] == '~')) {
+      const auto end = body.find_last_not_of(' ');
+      if (end != std::string::npos) body.insert(end + 1, 1, text[j]);
+      ++j;
+    }
     out += ' ';
-    out += expandPhrases(it->second, phrases, depth + 1);
+    out += body;
     out += ' ';
     i = j;
   }

@@ -6,7 +6,8 @@
 // A token is a note (C4, F#5, Bb3), a chord (C4+E4+G4), "x" (the layer's own pitch, for
 // drums), "-" (hold the previous note one step longer) or "." (rest). A trailing "!" accents
 // the note, "~" plays it softly. "|" marks a bar line and must fall where a bar ends, so a
-// miscounted bar is caught when the recipe is read. "@NAME" inserts a named phrase.
+// miscounted bar is caught when the recipe is read. "@NAME" inserts a named phrase; "@NAME~" or
+// "@NAME!" accents its last note (a phrase of one chord takes accents like a note).
 
 #include <map>
 #include <string>

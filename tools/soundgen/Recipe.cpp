@@ -178,6 +178,7 @@ void readInstrumentFields(Fields& f, Instrument& inst, const InstrumentMap& inst
     inst = namedInstrument(base.get<std::string>(), instruments, f.field("inst"), depth);
   }
   if (f.has("source")) inst.source = readSource(f.text("source", "sine"), f.field("source"));
+  if (f.has("freq")) inst.freq = noteOrHz(f.at("freq"), f.field("freq"));
   inst.pulseWidth = f.number("pw", inst.pulseWidth);
   if (f.has("pitch")) inst.pitch = readCurve(f.at("pitch"), f.field("pitch"), false);
   if (f.has("vibrato")) {
@@ -232,6 +233,7 @@ void readInstrumentFields(Fields& f, Instrument& inst, const InstrumentMap& inst
   inst.pan = f.number("pan", inst.pan);
   inst.strum = f.number("strum", inst.strum);
   inst.legato = f.number("legato", inst.legato);
+  inst.drone = f.flag("drone", inst.drone);
   if (f.has("speech")) {
     Fields sf(f.at("speech"), f.field("speech"));
     inst.speech.text = sf.text("text", inst.speech.text);
@@ -289,10 +291,11 @@ Layer readLayer(const json& j, const std::string& where, const SoundContext& ctx
   readInstrumentFields(f, layer.inst, instruments, 0);
   layer.seed = ctx.seed * 1000003ull + index * 7919ull + std::uint64_t(f.number("seed", 0));
   const double transpose = semitones(ctx.transpose + f.number("transpose", 0));
-  const double ownFreq = f.has("freq") ? noteOrHz(f.at("freq"), f.field("freq")) : 440.0;
+  const double ownFreq = layer.inst.freq;
   const double beat = 60.0 / ctx.tempo;
   Noise humanize(layer.seed ^ 0x5bd1e995ull);
 
+  const double at = f.number("at", 0);  // seconds: where the note or the pattern starts
   std::vector<NoteEvent> base;
   if (f.has("notes")) {
     const auto& nj = f.at("notes");
@@ -319,7 +322,7 @@ Layer readLayer(const json& j, const std::string& where, const SoundContext& ctx
       const double vel = pn.velocity * (1 + ctx.humanizeVelocity * (2 * humanize.uniform() - 1));
       for (std::size_t k = 0; k < pn.freqs.size(); ++k) {
         NoteEvent e;
-        e.time = startBeat * beat + jitter + double(k) * layer.inst.strum;
+        e.time = at + startBeat * beat + jitter + double(k) * layer.inst.strum;
         e.hold = std::max(0.0, pn.beats * beat * layer.inst.legato - double(k) * layer.inst.strum);
         e.freq = (pn.freqs[k] > 0 ? pn.freqs[k] : ownFreq) * transpose;
         e.velocity = std::clamp(vel, 0.0, 1.0);
@@ -328,7 +331,7 @@ Layer readLayer(const json& j, const std::string& where, const SoundContext& ctx
     }
   } else {
     NoteEvent e;
-    e.time = f.number("at", 0);
+    e.time = at;
     e.hold = f.number("hold", layer.inst.amp.attack + layer.inst.amp.decay);
     e.freq = ownFreq * transpose;
     base.push_back(e);
@@ -412,7 +415,7 @@ Sound readSound(const json& j, const std::string& file, const InstrumentMap& ins
   // A shorter pattern repeats to fill the piece (a one-bar drum groove under a 16-bar tune).
   const double beatSeconds = 60.0 / ctx.tempo;
   for (std::size_t i = 0; i < s.layers.size(); ++i) {
-    if (lengths[i] <= 0 || lengths[i] >= patternBeats) continue;
+    if (!isMusic(s.kind) || lengths[i] <= 0 || lengths[i] >= patternBeats) continue;
     const double times = patternBeats / lengths[i];
     if (std::abs(times - std::round(times)) > 1e-9)
       fail(f.where() + ": layer " + std::to_string(i + 1), "its pattern does not divide the piece's length");
@@ -447,6 +450,9 @@ Sound readSound(const json& j, const std::string& file, const InstrumentMap& ins
   if (f.has("eq")) s.eq = readFilters(f.at("eq"), f.field("eq"));
   for (const auto& q : s.eq)
     if (!q.freq.isConstant() || q.keyed) fail(f.field("eq"), "the sound's eq takes fixed frequencies");
+  for (std::size_t i = 0; i < s.layers.size(); ++i)
+    if (s.layers[i].inst.drone && !isLoop(s.kind))
+      fail(f.where() + ": layer " + std::to_string(i + 1), "only a loop has drones");
   f.finish();
   return s;
 }
@@ -477,7 +483,8 @@ std::vector<Sound> readSounds(const std::filesystem::path& file, const Instrumen
       out.push_back(readSound(sj, where, instruments));
       continue;
     }
-    // Each variant is a merge patch of the sound; "layers" in a variant patch layer by layer.
+    // Each variant is a merge patch of the sound; "layers" in a variant patch layer by layer,
+    // and layers past the sound's own are added.
     json base = sj;
     const json variants = base["variants"];
     base.erase("variants");
@@ -489,9 +496,12 @@ std::vector<Sound> readSounds(const std::filesystem::path& file, const Instrumen
       if (patch.contains("layers")) {
         const json lp = patch["layers"];
         patch.erase("layers");
-        if (!lp.is_array() || lp.size() > one["layers"].size())
+        if (!lp.is_array() || !one["layers"].is_array())
           throw RecipeError(where + ": a variant's \"layers\" patches the sound's layers one by one");
-        for (std::size_t i = 0; i < lp.size(); ++i) one["layers"][i].merge_patch(lp[i]);
+        for (std::size_t i = 0; i < lp.size(); ++i) {
+          if (i < one["layers"].size()) one["layers"][i].merge_patch(lp[i]);
+          else one["layers"].push_back(lp[i]);  // a layer of the variant's own
+        }
       }
       one.merge_patch(patch);
       out.push_back(readSound(one, where, instruments));

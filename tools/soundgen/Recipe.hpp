@@ -66,6 +66,7 @@ enum class Source { Sine, Triangle, Saw, Square, White, Pink, Brown, Pluck, Spee
 /// How one note sounds.
 struct Instrument {
   Source source = Source::Sine;
+  double freq = 440;                 // Hz: the pitch of a single note, or of "x" in patterns
   double pulseWidth = 0.5;
   Curve pitch = Curve::constant(0);  // semitones over the note's time: sweeps and bends
   double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0;  // Hz, semitones, seconds
@@ -83,6 +84,7 @@ struct Instrument {
   double pan = 0;                    // -1 left .. 1 right (stereo sounds)
   double strum = 0;                  // seconds between the notes of a chord, low to high
   double legato = 1.0;               // share of a pattern step a note is held
+  bool drone = false;                // loops: one endless note filling the loop, seamless
   SpeechSpec speech;
 };
 

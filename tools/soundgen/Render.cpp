@@ -136,6 +136,39 @@ std::vector<float> renderNote(const Instrument& inst, const NoteEvent& e, std::u
   return out;
 }
 
+// A drone fills a loop without a seam: its noise repeats with the loop's period and every
+// filter has settled on that repeating input before the first kept sample, so the last sample
+// flows into the first exactly as the loop plays on. Tones and tremolos are nudged to whole
+// cycles per loop for the same reason. A drone has no envelope: it is there all the time.
+std::vector<float> renderDrone(const Instrument& inst, const NoteEvent& e, std::uint64_t seed, std::size_t frames) {
+  const double loopSeconds = double(frames) / kRate;
+  auto wholeCycles = [&](double hz) { return std::max(1.0, std::round(hz * loopSeconds)) / loopSeconds; };
+  Noise noise(seed, colorOf(inst.source));
+  std::vector<float> white(frames);
+  for (auto& w : white) w = float(noise.uniform() * 2.0 - 1.0);
+  Oscillator osc(waveOf(inst.source), zeroPhase(inst.source), inst.pulseWidth);
+  const double freq = wholeCycles(e.freq);
+  const double tremolo = inst.tremoloDepth > 0 ? wholeCycles(inst.tremoloRate) : 0;
+  std::vector<Biquad> filters(inst.filters.size());
+  for (std::size_t k = 0; k < filters.size(); ++k) {
+    const auto& fs = inst.filters[k];
+    filters[k].set(fs.type, fs.freq.at(0) * (fs.keyed ? freq : 1.0), fs.q, fs.gainDb);
+  }
+  const double gain = dbToGain(inst.gainDb) * e.velocity;
+  const long warm = std::max<long>(kRate, long(frames));
+  std::vector<float> out(frames);
+  for (long i = -warm; i < long(frames); ++i) {
+    const std::size_t idx = std::size_t(((i % long(frames)) + long(frames)) % long(frames));
+    const double t = double(idx) / kRate;
+    double v = isNoise(inst.source) ? noise.color(white[idx]) : osc.next(freq);
+    if (tremolo > 0) v *= 1.0 - inst.tremoloDepth * 0.5 * (1.0 - std::cos(2 * kPi * tremolo * t));
+    for (auto& f : filters) v = f.process(float(v));
+    v = softClip(float(v), inst.drive);
+    if (i >= 0) out[idx] = float(v * gain);
+  }
+  return out;
+}
+
 void filterAll(const std::vector<FilterSpec>& eq, std::vector<float>& x) {
   for (const auto& q : eq) {
     Biquad b;
@@ -164,7 +197,13 @@ Buffer render(const Sound& sound) {
       Placed p;
       p.start = std::size_t(std::llround(e.time * kRate));
       p.pan = std::clamp(layer.inst.pan + e.pan, -1.0, 1.0);
-      p.samples = renderNote(layer.inst, e, layer.seed * 2654435761ull + ni + 1, line.empty() ? nullptr : &line);
+      const std::uint64_t seed = layer.seed * 2654435761ull + ni + 1;
+      if (layer.inst.drone) {
+        p.start = 0;
+        p.samples = renderDrone(layer.inst, e, seed, std::size_t(std::llround(sound.length * kRate)));
+      } else {
+        p.samples = renderNote(layer.inst, e, seed, line.empty() ? nullptr : &line);
+      }
       end = std::max(end, double(p.start + p.samples.size()) / kRate);
       placed.push_back(std::move(p));
     }
