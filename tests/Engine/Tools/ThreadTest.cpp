@@ -258,6 +258,8 @@ TEST_F(ThreadTest, TicksAllocateNothing) {
   spawner.Start();
   waves.Start();
   advance(100);
+  spawner.Pause();  // the timer list grows to its working size once
+  spawner.UnPause();
   testsupport::AllocationCounter count;
   advance(2000);
   spawner.Pause();
