@@ -1,12 +1,17 @@
-// Bunnymark: N moving 32 x 32 ladybugs with soft alpha edges drawn into an 800 x 600 frame on
-// one core, upright and rotating, by our blitter directly and through the renderer (a stage of
-// N Bitmap objects: tree walk included). Reports sprite-frames per second, the largest N that
-// keeps a 25 ms frame ("max_n_25ms"), and the cost against upright sprites drawn the same way
-// in the same run ("x_upright"; aim: rotated within 4x).
+// Bunnymark: N moving 32 x 32 ladybugs with soft alpha edges drawn into an 800 x 600 frame,
+// upright (mode 0), turning with nearest sampling (1, quality Low) and turning bilinear (2,
+// quality Best): by our blitter directly and through the renderer (a stage of N Bitmap objects,
+// tree walk included) on one core, and through the renderer drawing in 4 bands at once.
+// Reports sprite-frames per second, the largest N that keeps a 25 ms frame ("max_n_25ms"), and
+// the cost against upright sprites drawn the same way in the same run ("x_upright"; aim:
+// turning within 4x).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
+#include <map>
+#include <string>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -82,7 +87,10 @@ void move(Bug& b) {
 
 enum class Mode { Upright, Turning, TurningSmooth };
 
-/// Milliseconds of one blitter frame of n bugs (clear included).
+/// Wall-clock nanoseconds, for drawing spread over several threads.
+double wallNanos() { return double(std::chrono::steady_clock::now().time_since_epoch().count()); }
+
+/// Milliseconds of one blitter frame of n bugs (clear included), in thread CPU time.
 double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
   const rt::BitmapData& bmp = *ladybug();
   rt::BlitStyle style;
@@ -99,44 +107,50 @@ double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
   return (cpuNanos() - t0) / 1e6;
 }
 
-/// Cost of one frame without sprites, and of one upright sprite, measured once per run.
-struct Baseline {
-  double clearMs, uprightMsPerSprite;
-};
-const Baseline& baseline() {
-  static const Baseline b = [] {
+/// Milliseconds of a frame without sprites, measured once per run.
+double clearMs() {
+  static const double ms = [] {
     rt::BitmapData frame(800, 600);
-    std::vector<Bug> none, many = swarm(4000);
-    double clear = 1e30, full = 1e30;
-    for (int i = 0; i < 30; ++i) {
-      clear = std::min(clear, blitFrame(none, frame, Mode::Upright));
-      full = std::min(full, blitFrame(many, frame, Mode::Upright));
-    }
-    return Baseline{clear, (full - clear) / 4000};
+    std::vector<Bug> none;
+    double best = 1e30;
+    for (int i = 0; i < 50; ++i) best = std::min(best, blitFrame(none, frame, Mode::Upright));
+    return best;
   }();
-  return b;
+  return ms;
 }
 
-void report(benchmark::State& state, double totalMs, double clearMs) {
-  const double n = double(state.range(0)), frames = double(state.iterations());
-  const double perFrame = totalMs / frames, perSprite = std::max(1e-9, (perFrame - clearMs) / n);
+/// Upright per-sprite cost of each benchmark family and N, kept by the upright run (registered
+/// first) for the turning runs after it.
+std::map<std::pair<std::string, int>, double>& uprightCost() {
+  static std::map<std::pair<std::string, int>, double> costs;
+  return costs;
+}
+
+void report(benchmark::State& state, const std::string& family, double totalMs) {
+  const int n = int(state.range(0));
+  const double frames = double(state.iterations());
+  const double perFrame = totalMs / frames, perSprite = std::max(1e-9, (perFrame - clearMs()) / n);
   state.counters["ms_per_frame"] = perFrame;
   state.counters["sprite_frames_per_s"] = n * frames / (totalMs / 1000);
-  state.counters["max_n_25ms"] = std::floor((25 - clearMs) / perSprite);
-  state.counters["x_upright"] = perSprite / baseline().uprightMsPerSprite;
+  state.counters["max_n_25ms"] = std::floor((25 - clearMs()) / perSprite);
+  if (Mode(state.range(1)) == Mode::Upright) uprightCost()[{family, n}] = perSprite;
+  if (const auto it = uprightCost().find({family, n}); it != uprightCost().end())
+    state.counters["x_upright"] = perSprite / it->second;
 }
 
+/// Our blitter alone, one core.
 void BM_Blitter(benchmark::State& state) {
   const Mode mode = Mode(state.range(1));
   std::vector<Bug> bugs = swarm(int(state.range(0)));
   rt::BitmapData frame(800, 600);
   double total = 0;
   for (auto _ : state) total += blitFrame(bugs, frame, mode);
-  report(state, total, baseline().clearMs);
+  report(state, "blitter", total);
 }
 
-/// The same swarm as Bitmap objects on a stage, drawn by the renderer (which clears the frame).
-void BM_Renderer(benchmark::State& state) {
+/// The same swarm as Bitmap objects on a stage, drawn by a renderer with `threads` bands
+/// (which clears the frame itself). One band is timed in CPU time, several on the wall clock.
+void rendererFrames(benchmark::State& state, int threads, const std::string& family) {
   const Mode mode = Mode(state.range(1));
   std::vector<Bug> bugs = swarm(int(state.range(0)));
   auto stage = std::make_shared<rt::Stage>();
@@ -148,7 +162,8 @@ void BM_Renderer(benchmark::State& state) {
     shown.push_back(b);
   }
   rt::BitmapData frame(800, 600);
-  rt::Renderer& r = drawing().renderer();
+  rt::Renderer r(drawing().canvases(), threads);
+  auto now = threads == 1 ? cpuNanos : wallNanos;
   double total = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < bugs.size(); ++i) {
@@ -163,12 +178,15 @@ void BM_Renderer(benchmark::State& state) {
         b.setPosition(m.tx, m.ty);
       }
     }
-    const double t0 = cpuNanos();
+    const double t0 = now();
     r.renderStage(*stage, frame, {});
-    total += (cpuNanos() - t0) / 1e6;
+    total += (now() - t0) / 1e6;
   }
-  report(state, total, baseline().clearMs);
+  report(state, family, total);
 }
+
+void BM_Renderer(benchmark::State& state) { rendererFrames(state, 1, "renderer"); }
+void BM_RendererBands(benchmark::State& state) { rendererFrames(state, 4, "bands"); }
 
 void modes(benchmark::internal::Benchmark* b) {
   for (int n : {1000, 10000})
@@ -180,4 +198,5 @@ void modes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Blitter)->Apply(modes);
 BENCHMARK(BM_Renderer)->Apply(modes);
+BENCHMARK(BM_RendererBands)->Apply(modes)->UseRealTime();
 BENCHMARK_MAIN();

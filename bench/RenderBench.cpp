@@ -1,10 +1,12 @@
 // The cost of a busy 800 x 600 frame: 300 vector symbols (sprites of a few bezier shapes with
 // gradients and outlines, moving, some turning, mixed alpha) and 20 text fields, drawn with the
-// raster cache and without it. Reported as a ratio to a plain copy of the frame's pixels
+// raster cache and without it, on one core (arg: quality 0 = Low, 2 = High), and cached with
+// its blits drawn in 4 bands at once. Reported as a ratio to a plain copy of the frame's pixels
 // measured in the same run ("x_copy"); aims: cached within 10x, uncached within 100x.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <cmath>
 #include <cstring>
@@ -131,23 +133,27 @@ struct BusyFrame {
   }
 };
 
-void runFrames(benchmark::State& state, bool cached, rt::Quality quality) {
+double wallNanos() { return double(std::chrono::steady_clock::now().time_since_epoch().count()); }
+
+/// Frames of the busy scene by a renderer drawing its blits in `threads` bands: one band is
+/// timed in CPU time (one core), several on the wall clock.
+void runFrames(benchmark::State& state, bool cached, rt::Quality quality, int threads) {
   BusyFrame scene;
   scene.stage->quality(quality);
-  rt::Renderer& r = drawing().renderer();
+  rt::Renderer r(drawing().canvases(), threads);
   r.cacheEnabled(cached);
   r.renderStage(*scene.stage, scene.frame, {});  // warm: rasters made, fonts loaded
+  auto now = threads == 1 ? cpuNanos : wallNanos;
   double total = 0;
   for (auto _ : state) {
     scene.step();
-    const double t0 = cpuNanos();
+    const double t0 = now();
     r.renderStage(*scene.stage, scene.frame, {});
-    total += (cpuNanos() - t0);
+    total += now() - t0;
   }
   const double perFrame = total / double(state.iterations());
   state.counters["x_copy"] = perFrame / copyNanos();
   state.counters["ms_per_frame"] = perFrame / 1e6;
-  r.cacheEnabled(true);
 }
 
 void BM_CopyFrame(benchmark::State& state) {
@@ -160,12 +166,14 @@ void BM_CopyFrame(benchmark::State& state) {
   state.counters["x_copy"] = 1;
 }
 
-void BM_BusyFrameCached(benchmark::State& state) { runFrames(state, true, rt::Quality(state.range(0))); }
-void BM_BusyFrameUncached(benchmark::State& state) { runFrames(state, false, rt::Quality(state.range(0))); }
+void BM_BusyFrameCached(benchmark::State& state) { runFrames(state, true, rt::Quality(state.range(0)), 1); }
+void BM_BusyFrameUncached(benchmark::State& state) { runFrames(state, false, rt::Quality(state.range(0)), 1); }
+void BM_BusyFrameCachedBands(benchmark::State& state) { runFrames(state, true, rt::Quality(state.range(0)), 4); }
 
 }  // namespace
 
 BENCHMARK(BM_CopyFrame);
 BENCHMARK(BM_BusyFrameCached)->Arg(int(rt::Quality::Low))->Arg(int(rt::Quality::High))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusyFrameUncached)->Arg(int(rt::Quality::Low))->Arg(int(rt::Quality::High))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameCachedBands)->Arg(int(rt::Quality::High))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

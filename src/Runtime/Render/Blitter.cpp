@@ -292,19 +292,22 @@ class SpanFinder {
   Box box_;
 };
 
-/// The target rows a source covers under a matrix: the first row's walk and the steps from
-/// row to row (exact 16.16 increments too).
+/// The target rows a source covers under a matrix: the first row's walk, and how to find every
+/// other row's. Each row starts from the matrix itself, never from the row before: a row then
+/// samples the same texels whichever band or clip it is drawn in.
 struct Rows {
   const Pixels* px = nullptr;
   Row first{};
-  i64 dUy = 0, dVy = 0;
+  double uAtRow0 = 0, vAtRow0 = 0, uPerRow = 0, vPerRow = 0;  // source coordinates at x0 + 0.5 of row 0
   int x0 = 0, y0 = 0, y1 = 0;
 
-  [[nodiscard]] SpanFinder spans(const Box& b) const { return SpanFinder(first, dUy, dVy, b); }
+  [[nodiscard]] SpanFinder spans(const Box& b) const { return SpanFinder(first, toFixed(uPerRow), toFixed(vPerRow), b); }
   template <class Fn>
   void each(const Fn& fn) const {
     Row row = first;
-    for (int y = y0; y < y1; ++y, ++row.index, row.u0 += dUy, row.v0 += dVy) {
+    for (int y = y0; y < y1; ++y, ++row.index) {
+      row.u0 = toFixed(uAtRow0 + uPerRow * (y + 0.5));
+      row.v0 = toFixed(vAtRow0 + vPerRow * (y + 0.5));
       row.dst = px->dst + std::size_t(y) * px->dstStride + std::size_t(x0);
       fn(row);
     }
@@ -321,11 +324,13 @@ Rows mappedRows(const Pixels& px, const Matrix& m, const PixelRect& area, bool h
   Rows rows;
   rows.px = &px;
   if (r.isEmpty()) return rows;
-  const double cx = r.x0 + 0.5, cy = r.y0 + 0.5;
-  rows.first = {nullptr, toFixed(inv.a * cx + inv.c * cy + inv.tx - grow), toFixed(inv.b * cx + inv.d * cy + inv.ty - grow),
+  const double cx = r.x0 + 0.5;
+  rows.uAtRow0 = inv.a * cx + inv.tx - grow;
+  rows.vAtRow0 = inv.b * cx + inv.ty - grow;
+  rows.uPerRow = inv.c;
+  rows.vPerRow = inv.d;
+  rows.first = {nullptr, toFixed(rows.uAtRow0 + inv.c * (r.y0 + 0.5)), toFixed(rows.vAtRow0 + inv.d * (r.y0 + 0.5)),
                 toFixed(inv.a), toFixed(inv.b), r.width(), 0};
-  rows.dUy = toFixed(inv.c);
-  rows.dVy = toFixed(inv.d);
   rows.y0 = r.y0;
   rows.y1 = r.y1;
   rows.x0 = r.x0;
@@ -511,9 +516,11 @@ void Blitter::draw(BitmapData& target, const BitmapData& source, const Matrix& m
 void Blitter::fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb) {
   const PixelRect r = area.intersected(PixelRect::of(target));
   if (r.isEmpty()) return;
-  for (int y = r.y0; y < r.y1; ++y)
-    std::fill_n(target.pixels() + std::size_t(y) * std::size_t(target.width()) + std::size_t(r.x0), r.width(),
-                premultipliedArgb);
+  const std::size_t stride = std::size_t(target.width()), n = std::size_t(r.width());
+  u32* first = target.pixels() + std::size_t(r.y0) * stride + std::size_t(r.x0);
+  std::fill_n(first, n, premultipliedArgb);
+  // The first row, copied: a copy runs at memory speed, a fill of words need not.
+  for (int y = r.y0 + 1; y < r.y1; ++y) std::memcpy(first + std::size_t(y - r.y0) * stride, first, n * 4);
 }
 
 }  // namespace rt

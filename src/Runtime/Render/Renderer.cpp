@@ -1,13 +1,16 @@
 #include "Runtime/Render/Renderer.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Display/Bitmap.hpp"
 #include "Runtime/Display/Shape.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Runtime/Render/BlitQueue.hpp"
 #include "Runtime/Render/Blitter.hpp"
 #include "Runtime/Render/Glow.hpp"
 
@@ -133,11 +136,13 @@ void hashTree(Hasher& h, const DisplayObject& o, bool root) {
 }
 
 /// A bitmap being drawn into by the canvas (made when first needed, kept while the bitmap keeps
-/// its memory) and by the blitter in turns; each hand-over syncs the canvas.
+/// its memory) and by the blitter in turns; each hand-over syncs the canvas. Blits go through
+/// the surface's queue when it has one, and the queue is drawn before the canvas draws again.
 class Surface {
  public:
   explicit Surface(CanvasFactory& factory) : factory_(factory) {}
-  void bind(BitmapData& b) {
+  /// Draws into `b`, blits queued in `queue` (null: drawn at once).
+  void bind(BitmapData& b, BlitQueue* queue) {
     if (&b != bitmap_ || b.pixels() != memory_ || b.width() != width_ || b.height() != height_) {
       canvas_.reset();
       bitmap_ = &b;
@@ -145,25 +150,39 @@ class Surface {
       width_ = b.width();
       height_ = b.height();
     }
+    queue_ = queue;
     canvasDrew_ = false;
   }
   [[nodiscard]] bool boundTo(const BitmapData& b) const { return bitmap_ == &b; }
-  /// For looking at sizes only.
+  [[nodiscard]] BlitQueue* queue() const { return queue_; }
+  /// For sizes, and as the source of a blit once synced.
   [[nodiscard]] const BitmapData& bitmap() const { return *bitmap_; }
-  /// For the blitter.
-  BitmapData& pixels() {
-    finish();
-    return *bitmap_;
+  void blit(const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip) {
+    syncCanvas();
+    if (queue_) return queue_->blit(*bitmap_, source, m, style, clip);
+    Blitter::draw(*bitmap_, source, m, style, &clip);
+  }
+  void fill(const PixelRect& area, std::uint32_t premultipliedArgb) {
+    syncCanvas();
+    if (queue_) return queue_->fill(*bitmap_, area, premultipliedArgb);
+    Blitter::fill(*bitmap_, area, premultipliedArgb);
   }
   Canvas& canvas() {
+    if (queue_) queue_->flush();
     if (!canvas_) canvas_ = factory_.create(*bitmap_);
     else if (!canvasDrew_) canvas_->sync();
     canvasDrew_ = true;
     return *canvas_;
   }
-  void finish() {
+  /// Puts what the canvas drew into the pixels.
+  void syncCanvas() {
     if (canvasDrew_) canvas_->sync();
     canvasDrew_ = false;
+  }
+  /// Everything drawn so far is in the pixels.
+  void finish() {
+    syncCanvas();
+    if (queue_) queue_->flush();
   }
 
  private:
@@ -173,6 +192,7 @@ class Surface {
   int width_ = 0, height_ = 0;
   std::unique_ptr<Canvas> canvas_;
   bool canvasDrew_ = false;
+  BlitQueue* queue_ = nullptr;
 };
 
 }  // namespace
@@ -198,18 +218,33 @@ struct Renderer::Impl {
     Surface surface;
   };
 
-  Impl(Renderer& r, CanvasFactory& f) : owner(r), factory(f), frame(f) {}
+  Impl(Renderer& r, CanvasFactory& f, int threads) : owner(r), factory(f), frame(f), queue(threads) {}
 
   Renderer& owner;
   CanvasFactory& factory;
+  double lastScale = 1;  // most objects share a scale: its bucket is remembered
+  std::int32_t lastBucket = 0;
+
+  std::int32_t bucket(double scale) {
+    if (scale != lastScale) {
+      lastScale = scale;
+      lastBucket = RasterKey::bucketOf(scale);
+    }
+    return lastBucket;
+  }
+
   Surface frame;  // the last renderStage target
+  BlitQueue queue;
   std::vector<std::unique_ptr<Layer>> layers;
 
-  Surface& layerAt(std::size_t depth, int w, int h) {
+  /// The group layer at `depth`, of the size of the surface it is composited onto and with its
+  /// queue (a layer drawn straight into a raster must not wait in the frame's queue).
+  Surface& layerAt(std::size_t depth, const Surface& under) {
     while (layers.size() <= depth) layers.push_back(std::make_unique<Layer>(factory));
     Layer& l = *layers[depth];
-    if (l.pixels.width() != w || l.pixels.height() != h) l.pixels.resize(w, h);
-    l.surface.bind(l.pixels);
+    const BitmapData& u = under.bitmap();
+    if (l.pixels.width() != u.width() || l.pixels.height() != u.height()) l.pixels.resize(u.width(), u.height());
+    l.surface.bind(l.pixels, under.queue());
     return l.surface;
   }
 
@@ -227,8 +262,13 @@ struct Renderer::Impl {
     const DisplayObjectContainer* container = o.asContainer();
     if (root == Root::No && container && blend != BlendMode::Normal) return drawGroup(*container, m, ct, blend, p);
     drawOwn(o, container != nullptr, m, ct, blend, p, root == Root::Raster);
-    if (container)
-      for (const DisplayObjectPtr& child : container->children()) drawNode(*child, m, ct, p);
+    if (!container) return;
+    const auto& kids = container->children();
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      // Objects lie all over memory: ask for the next one while this one is drawn.
+      if (i + 1 < kids.size()) __builtin_prefetch(kids[i + 1].get());
+      drawNode(*kids[i], m, ct, p);
+    }
   }
 
   void drawOwn(const DisplayObject& o, bool isContainer, const Matrix& m, const ColorTransform& ct, BlendMode blend,
@@ -244,34 +284,36 @@ struct Renderer::Impl {
       return drawBitmap(*b, m, ct, blend, p);
     } else if (const auto* t = dynamic_cast<const TextField*>(&o)) {
       if (t->text().empty()) return;
-      return drawContent(o, RasterKind::Text, t->contentVersion(), t->localBounds(), false, m, ct, blend, p,
-                         straight, [t](Canvas& c) { paintText(c, *t); });
+      return drawContent(o, RasterKind::Text, t->contentVersion(), t->localBounds(), [] { return false; }, m, ct, blend,
+                         p, straight, [t](Canvas& c) { paintText(c, *t); });
     }
     if (!g || g->empty()) return;
-    drawContent(o, RasterKind::Graphics, g->version(), g->bounds(), overlaps(*g), m, ct, blend, p, straight,
-                [g](Canvas& c) { paintGraphics(c, *g); });
+    drawContent(o, RasterKind::Graphics, g->version(), g->bounds(), [g] { return overlaps(*g); }, m, ct, blend, p,
+                straight, [g](Canvas& c) { paintGraphics(c, *g); });
   }
 
   /// Vector content or text: blitted from its raster, or drawn straight when it cannot or
   /// should not be kept.
-  template <class Paint>
-  void drawContent(const DisplayObject& o, RasterKind kind, std::uint64_t version, const Rect& bounds, bool overlapping,
-                   const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p, bool straight,
-                   const Paint& paint) {
+  /// `overlapping()` tells whether pieces of the content lie on each other (asked only when
+  /// drawing straight: it reads all of the drawing).
+  template <class Overlapping, class Paint>
+  void drawContent(const DisplayObject& o, RasterKind kind, std::uint64_t version, const Rect& bounds,
+                   const Overlapping& overlapping, const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p,
+                   bool straight, const Paint& paint) {
     if (bounds.isEmpty()) return;
     const PixelRect area = grown(PixelRect::covering(m.applyToRect(bounds)), 2).intersected(p.clip);
     if (area.isEmpty()) return;
-    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const double sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
     if (sx < 1e-9 || sy < 1e-9) return;
     if (straight || !owner.cacheEnabled_ || !cacheable(o) || !fits(bounds, sx, sy, 1, 1, p))
-      return drawStraight(area, overlapping, m, ct, blend, p, paint);
+      return drawStraight(area, overlapping(), m, ct, blend, p, paint);
     RasterCache::Entry& e =
-        owner.cache_.visit({&o, kind, p.quality, RasterKey::bucketOf(sx), RasterKey::bucketOf(sy)}, o, version);
+        owner.cache_.visit({&o, kind, p.quality, bucket(sx), bucket(sy)}, o, version);
     if (!e.holds(version)) {
       if (e.isVolatile()) {
         e.raster.pixels = BitmapData();
         e.rasterVersion = 0;
-        return drawStraight(area, overlapping, m, ct, blend, p, paint);
+        return drawStraight(area, overlapping(), m, ct, blend, p, paint);
       }
       makeRaster(e.raster, bounds, sx, sy, 1, 1, p, [&](Surface& s, const Matrix& toRaster) {
         Canvas& c = s.canvas();
@@ -317,7 +359,7 @@ struct Renderer::Impl {
   void drawSubtree(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p) {
     const Rect bounds = o.localBounds();
     if (bounds.isEmpty()) return;
-    const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    const double sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
     if (sx < 1e-9 || sy < 1e-9) return;
     const auto& glow = o.glow();
     const bool outer = glow && !glow->inner;
@@ -334,13 +376,14 @@ struct Renderer::Impl {
     if (!owner.cacheEnabled_ || !cacheable(o)) {
       Raster once;
       make(once);
-      return blitRaster(once, m, ct, blend, p.look.vectors, p);
+      blitRaster(once, m, ct, blend, p.look.vectors, p);
+      return p.surface.finish();  // the raster dies here: it must be drawn now
     }
     Hasher h;
     hashTree(h, o, true);
     const std::uint64_t version = h.h ? h.h : 1;
     RasterCache::Entry& e =
-        owner.cache_.visit({&o, RasterKind::Subtree, p.quality, RasterKey::bucketOf(sx), RasterKey::bucketOf(sy)}, o, version);
+        owner.cache_.visit({&o, RasterKind::Subtree, p.quality, bucket(sx), bucket(sy)}, o, version);
     if (!e.holds(version)) {
       make(e.raster);
       owner.cache_.rasterised(e, version);
@@ -355,15 +398,15 @@ struct Renderer::Impl {
     if (bounds.isEmpty()) return;
     const PixelRect area = grown(PixelRect::covering(m.applyToRect(bounds)), 2).intersected(p.clip);
     if (area.isEmpty()) return;
-    const BitmapData& under = p.surface.bitmap();
-    Surface& layer = layerAt(p.depth + 1, under.width(), under.height());
-    Blitter::fill(layer.pixels(), area, 0);
+    Surface& layer = layerAt(p.depth + 1, p.surface);
+    layer.fill(area, 0);
     Pass inner{layer, area, p.quality, p.look, p.depth + 1};
     drawBody(c, m, {}, BlendMode::Normal, inner, Root::Capture);
     BlitStyle style;
     style.color = ct;
     style.blend = blend;
-    Blitter::draw(p.surface.pixels(), layer.pixels(), {}, style, &area);
+    layer.syncCanvas();
+    p.surface.blit(layer.bitmap(), {}, style, area);
   }
 
   void drawBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p) {
@@ -373,7 +416,7 @@ struct Renderer::Impl {
     style.color = ct;
     style.blend = blend;
     style.filter = b.smoothing() ? p.look.smoothBitmaps : p.look.plainBitmaps;
-    Blitter::draw(p.surface.pixels(), *data, snapped(m, data->width(), data->height()), style, &p.clip);
+    p.surface.blit(*data, snapped(m, data->width(), data->height()), style, p.clip);
   }
 
   // ---- rasters
@@ -396,7 +439,7 @@ struct Renderer::Impl {
     raster.scaleX = sx;
     raster.scaleY = sy;
     Surface s(factory);
-    s.bind(raster.pixels);
+    s.bind(raster.pixels, nullptr);
     draw(s, Matrix::translation(-x0, -y0) * Matrix::scaling(sx, sy));
     s.finish();
     raster.pixels.touch();
@@ -409,17 +452,23 @@ struct Renderer::Impl {
     style.color = ct;
     style.blend = blend;
     style.filter = filter;
-    Blitter::draw(p.surface.pixels(), raster.pixels, snapped(m * toObject, raster.pixels.width(), raster.pixels.height()),
-                  style, &p.clip);
+    p.surface.blit(raster.pixels, snapped(m * toObject, raster.pixels.width(), raster.pixels.height()), style, p.clip);
   }
 };
 
-Renderer::Renderer(CanvasFactory& factory) : impl_(std::make_unique<Impl>(*this, factory)) {}
+Renderer::Renderer(CanvasFactory& factory, int threads)
+    : impl_(std::make_unique<Impl>(*this, factory, threads > 0 ? threads : defaultThreads())) {}
+
+int Renderer::defaultThreads() {
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+int Renderer::threads() const { return impl_->queue.threads(); }
 Renderer::~Renderer() = default;
 
 void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& logicalToPixels) {
-  Blitter::fill(target, PixelRect::of(target), premultiplied(background_));
-  impl_->frame.bind(target);
+  impl_->frame.bind(target, &impl_->queue);
+  impl_->frame.fill(PixelRect::of(target), premultiplied(background_));
   const PixelRect clip = PixelRect::covering(logicalToPixels.applyToRect({0, 0, stage.stageWidth(), stage.stageHeight()}))
                              .intersected(PixelRect::of(target));
   cache_.beginPass();
@@ -439,7 +488,7 @@ void Renderer::renderObject(const DisplayObject& object, BitmapData& target, con
     own = std::make_unique<Surface>(impl_->factory);
     surface = own.get();
   }
-  surface->bind(target);
+  surface->bind(target, &impl_->queue);
   cache_.beginPass();
   Impl::Pass p{*surface, PixelRect::of(target), q, lookOf(q), 0};
   impl_->drawBody(object, m, {}, BlendMode::Normal, p, Impl::Root::Capture);

@@ -27,7 +27,9 @@ namespace rt {
 class Renderer {
  public:
   /// `factory` makes the canvases for rasters and straight drawing; it must outlive the renderer.
-  explicit Renderer(CanvasFactory& factory);
+  /// Blits are drawn in `threads` horizontal bands at once (0: defaultThreads()); the walk of
+  /// the tree, rasterising and straight drawing stay on the caller's thread.
+  explicit Renderer(CanvasFactory& factory, int threads = 0);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -50,6 +52,10 @@ class Renderer {
   /// Quality for renderObject on objects that are not on a stage. Default High.
   void quality(Quality q) { quality_ = q; }
   [[nodiscard]] Quality quality() const { return quality_; }
+
+  /// One band per core, at most 4 (more gain little: blits are bound by memory).
+  [[nodiscard]] static int defaultThreads();
+  [[nodiscard]] int threads() const;
 
   [[nodiscard]] RasterCache& cache() { return cache_; }
   [[nodiscard]] const RasterCache& cache() const { return cache_; }

@@ -62,9 +62,12 @@ class RasterCacheTest : public rendertest::RenderFixture {
   static constexpr int kContent = 6;  // a, b, c, the sprite's drawing, its child, the label
 };
 
-bool samePixels(const BitmapData& x, const BitmapData& y) {
-  return x.width() == y.width() && x.height() == y.height() &&
-         std::equal(x.pixels(), x.pixels() + std::size_t(x.width()) * x.height(), y.pixels());
+/// Pixels that differ between two bitmaps of the same size.
+int differingPixels(const BitmapData& x, const BitmapData& y) {
+  int n = 0;
+  for (std::size_t i = 0, end = std::size_t(x.width()) * std::size_t(x.height()); i < end; ++i)
+    n += x.pixels()[i] != y.pixels()[i];
+  return n;
 }
 
 TEST_F(RasterCacheTest, AnUnchangedTreeIsRasterisedOnceThenOnlyBlitted) {
@@ -73,7 +76,7 @@ TEST_F(RasterCacheTest, AnUnchangedTreeIsRasterisedOnceThenOnlyBlitted) {
   const auto hits = cache().stats().hits;
   EXPECT_EQ(render(), 0u);
   EXPECT_EQ(cache().stats().hits - hits, std::uint64_t(kContent));
-  EXPECT_TRUE(samePixels(first, frame));
+  EXPECT_EQ(differingPixels(first, frame), 0);
 }
 
 TEST_F(RasterCacheTest, AFrameOfKeptRastersAllocatesNothing) {
@@ -204,6 +207,25 @@ TEST_F(RasterCacheTest, CachedAndStraightDrawingLookTheSame) {
       bad += rendertest::pixelDifference(cached.getPixel32(x, y), frame.getPixel32(x, y)) > 48;
   // Blits land on whole pixels and resample rotated edges: a thin seam may differ, no more.
   EXPECT_LT(bad, frame.width() * frame.height() / 100) << bad << " pixels differ";
+}
+
+TEST_F(RasterCacheTest, BandsOnSeveralThreadsDrawTheSamePicture) {
+  b->rotation(30);
+  c->glow(GlowFilter{0x000000, 1, 6, 6, 2, false, false});
+  sprite->blendMode(BlendMode::Multiply);  // a group layer, composited in bands too
+  sprite->rotation(-15);
+  label->alpha(0.5);
+  for (int threads : {2, 3, 4}) {
+    Renderer banded(drawing->canvases(), threads);
+    Renderer single(drawing->canvases(), 1);
+    ASSERT_EQ(banded.threads(), threads);
+    BitmapData one(200, 150), many(200, 150);
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {  // the second frame is all blits from the cache
+      single.renderStage(*stage, one, {});
+      banded.renderStage(*stage, many, {});
+      EXPECT_EQ(differingPixels(one, many), 0) << threads << " threads, frame " << frameNo;
+    }
+  }
 }
 
 TEST_F(RasterCacheTest, ObjectsNotSharedAreDrawnWithoutAnEntry) {

@@ -1,0 +1,57 @@
+#pragma once
+// Blits and fills gathered during one walk of the display tree and then drawn in horizontal
+// bands on worker threads, each band running every queued operation, in order, clipped to its
+// rows. Blits only ever write the rows they are clipped to, so the bands never meet, and the
+// picture is the same as drawing the queue in order on one thread. The game itself stays on one
+// thread: flush() returns when every band is done.
+//
+// With one thread nothing is queued: each operation is drawn at once.
+
+#include <barrier>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Render/Blitter.hpp"
+
+namespace rt {
+
+class BlitQueue {
+ public:
+  /// `threads` bands (at least 1); the caller's thread draws one of them.
+  explicit BlitQueue(int threads = 1);
+  ~BlitQueue();
+  BlitQueue(const BlitQueue&) = delete;
+  BlitQueue& operator=(const BlitQueue&) = delete;
+
+  [[nodiscard]] int threads() const { return threads_; }
+
+  /// As Blitter::draw. Source and target must stay as they are until flush().
+  void blit(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip);
+  /// As Blitter::fill.
+  void fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb);
+  /// Draws everything queued; returns when it is all in the targets.
+  void flush();
+  [[nodiscard]] bool empty() const { return ops_.empty(); }
+
+ private:
+  struct Op {
+    BitmapData* target;
+    const BitmapData* source;  // null: a fill
+    Matrix m;
+    BlitStyle style;
+    PixelRect clip;
+    std::uint32_t value;
+  };
+  void drawBand(int band) const;
+
+  int threads_;
+  std::vector<Op> ops_;
+  int rows_ = 0;  // height of the tallest target queued
+  bool stopping_ = false;
+  std::unique_ptr<std::barrier<>> start_, done_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace rt
