@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
-#include "Demo/DemoScene.hpp"
+#include "Game/GameSettings.hpp"
+#include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
 #include "Runtime/App/InputScript.hpp"
@@ -57,8 +59,16 @@ int main(int argc, char** argv) {
 
   try {
     rt::App app(options);
-    demo::start(app);
-    return options.headless ? rt::headless::run(app, std::move(script)) : rt::desktop::run(app, std::move(script));
+    // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
+    auto root = std::make_shared<Main>();
+    app.stage().addChild(root);
+    const int status =
+        options.headless ? rt::headless::run(app, std::move(script)) : rt::desktop::run(app, std::move(script));
+    // The game's services let go of the root while the runtime they stand on is still there.
+    GameSettings::Reset();
+    Main::Reset();
+    root->removeFromParent();
+    return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());
     return 1;

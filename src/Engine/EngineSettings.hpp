@@ -1,7 +1,23 @@
 #pragma once
-// Engine tuning values that the engine itself reads. Static: no instances.
+// The engine's identity and the tuning values that the engine itself reads. Static: no
+// instances.
+
+#include <string>
 
 struct EngineSettings {
+  EngineSettings() = delete;
+
+  // ---- identity
+  static constexpr int EngineMajorVersion = 1;
+  static constexpr int EngineMinorVersion = 1;
+  /// The major number, a point and the minor number: "1.1".
+  static inline const std::string EngineVersion =
+      std::to_string(EngineMajorVersion) + "." + std::to_string(EngineMinorVersion);
+  /// Build kinds: a release build or a developer build.
+  static constexpr int Ver_Release = 0;
+  static constexpr int Ver_Developer = 1;
+
+  // ---- defaults
   /// Default least time between two vertical sorts of a layer, in ms.
   static constexpr int Layers_LayerSortingFrequency = 100;
 

@@ -1,0 +1,327 @@
+#include "Main.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include <BuildSettings.hpp>
+#include <nlohmann/json.hpp>
+
+#include "Demo/DemoScene.hpp"
+#include "Engine/Sound/SndMixer.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Game/GameConst.hpp"
+#include "Game/GameSettings.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Runtime/App/App.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Display/Stage.hpp"
+#include "Runtime/Services/Advertising.hpp"
+#include "Runtime/Services/RatePrompt.hpp"
+#include "Runtime/Store/DataDir.hpp"
+
+using nlohmann::json;
+
+// ---- stand-ins -------------------------------------------------------------------------
+// The level, the boat and the screens come with later parts of the game. Until each lands,
+// the stand-in below keeps its step of Main in its place; each is replaced by the one call it
+// names.
+namespace {
+namespace later {
+
+/// std::make_shared<BasicLevel>(level).
+std::shared_ptr<BasicLevel> buildLevel(int level) {
+  rt::log::warn("level {} cannot be built yet: the game has no levels", level);
+  return nullptr;
+}
+
+/// Boat::JumpingPower, and Boat::MaxJumpingPower. Both bounds of the boat are 10, so the power
+/// is always 10.
+constexpr int MaxJumpingPower = 10;
+int jumpingPower() { return MaxJumpingPower; }
+
+/// MainMenu::Show(). The runtime's demo scene stands where the menu goes: at the bottom of the
+/// root, beneath the camera's layers; and, as the menu does, "Started the Game" is won 2000 ms
+/// after it is built.
+void showMainMenu(Main& root) {
+  rt::App* app = rt::App::current();
+  if (!app) return;
+  rt::Stage& stage = app->stage();
+  const std::size_t before = stage.numChildren();
+  demo::start(*app);
+  if (stage.numChildren() > before) root.addChildAt(stage.childPtrAt(stage.numChildren() - 1), 0);
+  Thread::Sleep(2000, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); });
+}
+
+}  // namespace later
+}  // namespace
+
+// ---- reading the saved progress ---------------------------------------------------------
+namespace {
+
+bool isCount(const json& v, int lo, int hi) {
+  if (!v.is_number_integer()) return false;
+  const auto n = v.get<std::int64_t>();
+  return n >= lo && n <= hi;
+}
+
+bool isScore(const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0; }
+
+void badKey(std::string_view key, const json& v, std::string_view expected) {
+  rt::log::warn("saved progress: \"{}\" holds {}, expected {}; using its default", key, v.dump(), expected);
+}
+
+/// The stored list of level numbers, or none for a value of another shape.
+std::optional<std::vector<int>> readProgress(const json& v) {
+  if (!v.is_array()) return std::nullopt;
+  std::vector<int> out;
+  for (const json& n : v) {
+    if (!isCount(n, 0, GameConst::NUMBER_OF_LEVELS)) return std::nullopt;
+    out.push_back(n.get<int>());
+  }
+  return out;
+}
+
+/// The stored best scores: none for null; false for a value of another shape.
+bool readMaxScores(const json& v, std::optional<std::vector<double>>& out) {
+  if (v.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!v.is_array() || v.size() != GameConst::NUMBER_OF_LEVELS) return false;
+  std::vector<double> scores;
+  for (const json& s : v) {
+    if (!isScore(s)) return false;
+    scores.push_back(s.get<double>());
+  }
+  out = std::move(scores);
+  return true;
+}
+
+/// A saved achievement record, or none when it is not one of a known id.
+std::optional<Achievement> readAchievement(const json& r) {
+  if (!r.is_object()) return std::nullopt;
+  const auto id = r.find("id"), available = r.find("available"), text = r.find("text");
+  if (id == r.end() || !id->is_string() || !ScoreSystem::FindAchievement(id->get<std::string>())) return std::nullopt;
+  if (available == r.end() || !isCount(*available, 0, 1)) return std::nullopt;
+  if (text == r.end() || !text->is_string()) return std::nullopt;
+  return Achievement{id->get<std::string>(), available->get<int>(), text->get<std::string>()};
+}
+
+json toJson(const Achievement& a) { return {{"id", a.id}, {"available", a.available}, {"text", a.text}}; }
+
+}  // namespace
+
+// ---- start-up ----------------------------------------------------------------------------
+
+Main::Main() {
+  name("Main");
+  addedListener_ = addEventListener(rt::events::AddedToStage, [this](rt::Event&) { Init(); });
+  frameListener_ = addEventListener(rt::events::EnterFrame, [this](rt::Event&) {
+    if (!initialised_) return;
+    removeEventListener(frameListener_);
+    frameListener_ = 0;
+    firstFrame();
+  });
+  addEventListener(ShowAddNotice, [this](rt::Event&) { showAdd(); });
+  addEventListener(ShowRateNotice, [this](rt::Event&) { showRate(); });
+  adPoll_.onTick = [this] { pollAd(); };
+}
+
+Main::~Main() {
+  if (auto stage = stage_.lock()) {
+    stage->removeEventListener(deactivateListener_);
+    stage->removeEventListener(activateListener_);
+  }
+  if (game == this) game = nullptr;
+}
+
+void Main::Init() {
+  if (initialised_) return;
+  removeEventListener(addedListener_);
+  addedListener_ = 0;
+  initialised_ = true;
+  game = this;
+  GameSettings::Init(std::static_pointer_cast<rt::DisplayObjectContainer>(self()));
+  LoadProgress();
+  rt::App* app = rt::App::current();
+  if (app && app->options().unlockAll) UnlockAll();
+  if (app) {
+    app->stateFields = [](json& s) {
+      s["gameState"] = gameState;
+      s["score"] = ScoreSystem::Score();
+      s["multiplier"] = ScoreSystem::Multiplier;
+      s["finalScore"] = ScoreSystem::FinalScore();
+      s["progress"] = GameProgress;
+      s["maxScores"] = ScoreSystem::MaxScores ? json(*ScoreSystem::MaxScores) : json(nullptr);
+      json ids = json::array();
+      for (const Achievement& a : ScoreSystem::UnlockedAchievements) ids.push_back(a.id);
+      s["achievements"] = std::move(ids);
+      s["muted"] = SoundSystem::Mixer && SoundSystem::Mixer->Mute() == 1;
+    };
+  }
+  showFirstScreen();
+}
+
+void Main::showFirstScreen() {
+  // The logo screen (GameConst::SHOW_LOGO_SCEREN, off) comes with the screens.
+  later::showMainMenu(*this);
+}
+
+void Main::firstFrame() {
+  ifAddStillLoading = false;
+  wasAppMinimized = false;
+  adUnitId = buildsettings::AdUnitId;
+  rt::Stage* stage = this->stage();
+  if (!stage) return;
+  stage->scaleMode(rt::ScaleMode::ExactFit);
+
+  ads_ = std::make_unique<rt::Advertising>(*stage, rt::Advertising::providerFromName(buildsettings::AdProvider));
+  ads_->init(adUnitId);
+  ads_->onDismissed = [this] { ads_->loadInterstitial(); };
+  ads_->loadInterstitial();
+
+  stage_ = stage->weak_from_this();
+  deactivateListener_ = stage->addEventListener(rt::events::Deactivate, [this](rt::Event&) { handleDeactivate(); });
+  activateListener_ = stage->addEventListener(rt::events::Activate, [this](rt::Event&) { handleActivate(); });
+
+  rate_ = std::make_unique<rt::RatePrompt>(*stage, buildsettings::RateAddress);
+  ratePromptAllowed = 1;
+  ratePromptShown.reset();
+}
+
+// ---- levels ------------------------------------------------------------------------------
+
+void Main::LoadLevel(int level, std::function<void()> callback) {
+  currentLevel = later::buildLevel(level);
+  if (callback) Thread::Sleep(100, std::move(callback));
+}
+
+// ---- saved progress ----------------------------------------------------------------------
+
+rt::LocalStore* Main::Store() {
+  if (!store_) {
+    std::filesystem::path dir = DataDir;
+    if (dir.empty()) dir = rt::App::current() ? rt::App::current()->dataDir() : rt::defaultDataDir();
+    store_ = rt::LocalStore::open(dir, so_name);
+  }
+  return store_ ? &*store_ : nullptr;
+}
+
+void Main::SaveProgress() {
+  rt::LocalStore* store = Store();
+  if (!store) return;
+  if (GameProgress.size() != 1) store->set("progress", GameProgress);
+  store->set("maxScores", ScoreSystem::MaxScores ? json(*ScoreSystem::MaxScores) : json(nullptr));
+  store->set("finalScore", static_cast<std::int64_t>(ScoreSystem::FinalScore()));
+  json achievements = json::array();
+  for (const Achievement& a : ScoreSystem::UnlockedAchievements) achievements.push_back(toJson(a));
+  store->set("achievements", std::move(achievements));
+  store->set("JumpingPower", later::jumpingPower());
+  store->flush();
+}
+
+void Main::LoadProgress() {
+  rt::LocalStore* store = Store();
+  if (!store) return;
+
+  if (const json* v = store->get("progress")) {
+    if (auto progress = readProgress(*v))
+      GameProgress = std::move(*progress);
+    else
+      badKey("progress", *v, "a list of level numbers 0 to 30");
+  }
+
+  if (const json* v = store->get("maxScores"); v && !readMaxScores(*v, ScoreSystem::MaxScores))
+    badKey("maxScores", *v, "a list of 30 scores of 0 or more, or null");
+
+  double finalScore = 0;
+  if (const json* v = store->get("finalScore"); v && !(v->is_number() && v->get<double>() == 0)) {
+    if (isScore(*v))
+      finalScore = v->get<double>();
+    else
+      badKey("finalScore", *v, "a score of 0 or more");
+  }
+  ScoreSystem::FinalScore(finalScore);
+
+  if (const json* v = store->get("achievements")) {
+    if (v->is_array()) {
+      std::vector<Achievement> saved;
+      for (const json& r : *v) {
+        if (auto a = readAchievement(r))
+          saved.push_back(std::move(*a));
+        else
+          rt::log::warn("saved progress: {} is not an achievement record of a known id; skipped", r.dump());
+      }
+      ScoreSystem::LoadAchievements(saved);
+    } else {
+      badKey("achievements", *v, "a list of achievement records");
+    }
+  }
+  // "JumpingPower" is never read: the boat starts every run at its maximum.
+}
+
+void Main::ClearProgress() {
+  if (rt::LocalStore* store = Store()) store->clear();
+  GameProgress = {0};
+  ScoreSystem::MaxScores.reset();
+  ScoreSystem::Reset();
+  ScoreSystem::ResetAchievements();
+  ScoreSystem::ResetFinalScore();
+  ScoreSystem::RegisterAchievement(ScoreSystem::AC_ClearScores);
+  // Boat::JumpingPower = Boat::MaxJumpingPower and LevelsScreen::LevelPlayed = false come with
+  // the boat and the level selection; the power is 10 whatever is set.
+  SaveProgress();
+}
+
+void Main::UnlockAll() {
+  GameProgress.clear();
+  for (int level = 0; level < GameConst::NUMBER_OF_LEVELS; ++level) GameProgress.push_back(level);
+}
+
+void Main::ResetProgress() { GameProgress.clear(); }
+
+// ---- advertising and the rating prompt ---------------------------------------------------
+
+void Main::showAdd() {
+  if (ifAddStillLoading) return;
+  ifAddStillLoading = true;
+  adPoll_.reset();
+  adPoll_.start();
+}
+
+void Main::pollAd() {
+  // No time limit: the poll goes on until an interstitial is ready while the game is in front.
+  if (!ads_ || !ads_->isInterstitialReady() || wasAppMinimized) return;
+  adPoll_.stop();
+  ifAddStillLoading = false;
+  ads_->showInterstitial();
+}
+
+void Main::showRate() {
+  if (ratePromptAllowed != 1 || ratePromptShown || !rate_) return;
+  rate_->create("", "Rate My App", "If you like this app, please rate it 5 stars!");
+  ratePromptShown = 1;
+  rate_->show("Rate This App", "Please rate my app if you like it!");
+}
+
+// ---- background and foreground -----------------------------------------------------------
+
+void Main::handleDeactivate() {
+  wasAppMinimized = true;
+  if (rt::App* app = rt::App::current()) app->mixer().setMasterVolume(0);
+}
+
+void Main::handleActivate() {
+  wasAppMinimized = false;
+  if (rt::App* app = rt::App::current()) app->mixer().setMasterVolume(1);
+}
+
+// ---- tests and the end of the run --------------------------------------------------------
+
+void Main::Reset() {
+  game = nullptr;
+  currentLevel.reset();
+  gameState = GameState::Initialized;
+  GameProgress = {0};
+}
