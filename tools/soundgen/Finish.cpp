@@ -10,6 +10,7 @@ constexpr double kWindow = 0.3;  // seconds
 constexpr double kHop = 0.05;
 constexpr double kFadeIn = 0.001, kFadeOut = 0.02;  // seconds, one-shots
 constexpr double kSilence = -70;  // dB under the peak where a one-shot's tail is cut
+constexpr double kMusicLead = 0.02;  // seconds of silence before a one-shot piece
 constexpr double kLimitDb = 2;     // most the soft limiter may take off a peak
 
 std::vector<float*> channelsOf(Buffer& b) {
@@ -140,6 +141,13 @@ Figures finish(const Sound& sound, Buffer& b) {
     removeMean(b);
   } else {
     shapeOneShot(b);
+    if (isMusic(sound.kind)) {
+      // A breath of silence before the first note: the lossy coder smears a sharp start a
+      // little backwards, and it should smear into silence, not into the file's first sample.
+      const std::size_t lead = std::size_t(kMusicLead * kRate);
+      b.left.insert(b.left.begin(), lead, 0.0f);
+      if (!b.right.empty()) b.right.insert(b.right.begin(), lead, 0.0f);
+    }
   }
   Figures fig;
   const double before = loudness(b, sound.kind);
