@@ -1,0 +1,59 @@
+#include "Sandbox/SandboxScene.hpp"
+
+#include "Runtime/App/App.hpp"
+#include "Runtime/Display/TextField.hpp"
+#include "Sandbox/Sandbox.hpp"
+
+#include <vector>
+
+namespace sandbox {
+
+namespace {
+// The running scene's root and camera: one sandbox runs per program run.
+std::vector<std::shared_ptr<void>> running;
+}  // namespace
+
+SandboxScene::SandboxScene(rt::App& app, const std::string& caption) : root(std::make_shared<rt::Sprite>()) {
+  rt::Paint sky;
+  sky.kind = rt::Paint::Kind::Linear;
+  sky.y1 = 600;
+  sky.stops = {{0, 0x5BB8F0}, {1, 0xCDEBFA}};
+  root->graphics().beginPaintFill(sky);
+  root->graphics().drawRect(0, 0, 800, 600);
+  root->graphics().endFill();
+  app.stage().addChild(root);
+  cam = std::make_shared<Camera2D>(root);
+  cam->SetResolution(800, 600);
+  cam->ShowFPS({135, 0});
+  running.push_back(root);
+  running.push_back(cam);
+
+  auto label = std::make_shared<rt::TextField>();
+  rt::TextFormat f;
+  f.size = 18;
+  f.bold = true;
+  f.color = 0x4A2C1A;
+  label->format(f);
+  label->setBox(780, 28);
+  label->setPosition(10, 28);
+  label->text(caption);
+  label->mouseEnabled(false);
+  root->addChild(label);
+}
+
+void stop() {
+  for (auto it = running.rbegin(); it != running.rend(); ++it) it->reset();
+  running.clear();
+}
+
+void start(rt::App& app, rt::Sandbox which) {
+  switch (which) {
+    case rt::Sandbox::Water: return water(app);
+    case rt::Sandbox::Verlet: return verlet(app);
+    case rt::Sandbox::Actor: return actor(app);
+    case rt::Sandbox::Camera: return camera(app);
+    case rt::Sandbox::Collisions: return collisions(app);
+  }
+}
+
+}  // namespace sandbox
