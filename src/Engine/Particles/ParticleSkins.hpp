@@ -1,0 +1,47 @@
+#pragma once
+// Where particle skins come from: the symbol library's art, every frame of a skin symbol drawn
+// once into a bitmap at CaptureScale pixels per unit, kept for the run and shared by every
+// particle that wears it. Particles grow to twice their art's size at most and the window may
+// show the logical screen enlarged, so skins are drawn at twice their size by default and the
+// blitter scales them down.
+//
+// The registry (ParticleManager) holds the one cache of the program.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "Engine/Particles/ParticleSkin.hpp"
+
+namespace rt {
+class SymbolLibrary;
+}
+
+class ParticleSkins {
+ public:
+  double CaptureScale = 2;  ///< pixels per art unit of the shared bitmaps
+
+  /// The library skins are taken from; none (the default) means the running app's.
+  void Library(const rt::SymbolLibrary* library) { library_ = library; }
+  /// The library in use, or null when neither is there.
+  [[nodiscard]] const rt::SymbolLibrary* Library() const;
+
+  /// The art of a symbol, drawn on its first use. Throws std::runtime_error for a symbol the
+  /// library does not have, or when there is no library.
+  const std::shared_ptr<const ParticleSkin::Art>& Get(const std::string& symbol);
+  /// Skins drawn so far.
+  [[nodiscard]] std::size_t Count() const { return arts_.size(); }
+  /// Forgets every drawn skin (particles wearing one keep it).
+  void Clear() { arts_.clear(); }
+
+ private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  [[nodiscard]] std::shared_ptr<const ParticleSkin::Art> draw(const std::string& symbol) const;
+
+  const rt::SymbolLibrary* library_ = nullptr;
+  std::unordered_map<std::string, std::shared_ptr<const ParticleSkin::Art>, NameHash, std::equal_to<>> arts_;
+};
