@@ -169,6 +169,21 @@ inline void put4(u32* d, V32 s, const Color& color, const Blend& blend) {
   store4(d, blend(load4(d), color(s)));
 }
 
+/// Four source pixels fetched one by one (nearest sampling): tested as they are, before they
+/// are gathered into a vector.
+struct Quad {
+  u32 p0, p1, p2, p3;
+};
+
+template <class Color, class Blend>
+inline void put4(u32* d, const Quad& q, const Color& color, const Blend& blend) {
+  if ((q.p0 | q.p1 | q.p2 | q.p3) == 0) return;
+  const V32 s{q.p0, q.p1, q.p2, q.p3};
+  if (std::is_same_v<Color, Plain> && std::is_same_v<Blend, Over> && (q.p0 & q.p1 & q.p2 & q.p3) >= 0xFF000000u)
+    return store4(d, s);
+  store4(d, blend(load4(d), color(s)));
+}
+
 template <class Color, class Blend>
 inline void put1(u32& d, u32 s, const Color& color, const Blend& blend) {
   const u32 p = color(s);
@@ -231,10 +246,6 @@ struct Row {
   int n;
   int index;  // rows from the first one walked
 
-  [[nodiscard]] bool inside(int i, const Box& b) const {
-    const i64 u = u0 + i64(i) * dU, v = v0 + i64(i) * dV;
-    return u >= b.uLo && u < b.uHi && v >= b.vLo && v < b.vHi;
-  }
   [[nodiscard]] Walk walkFrom(int i) const { return {i32(u0 + i * dU), i32(v0 + i * dV), i32(dU), i32(dV)}; }
 };
 
@@ -252,10 +263,15 @@ class SpanFinder {
     if (!u_.limit(row.index, lo, hi) || !v_.limit(row.index, lo, hi) || hi < lo - 2) return {};
     Span s{std::clamp(ceilInt(std::max(lo, -1.0)), 0, row.n), std::clamp(ceilInt(std::min(hi, row.n + 1.0)), 0, row.n)};
     if (s.end < s.begin) s.end = s.begin;
-    while (s.begin < s.end && !row.inside(s.begin, box_)) ++s.begin;
-    while (s.begin > 0 && row.inside(s.begin - 1, box_)) --s.begin;
-    while (s.end > s.begin && !row.inside(s.end - 1, box_)) --s.end;
-    while (s.end < row.n && row.inside(s.end, box_)) ++s.end;
+    // Settle each end by stepping its coordinates, one pixel at a time (rarely more than one).
+    auto in = [&](i64 u, i64 v) { return u >= box_.uLo && u < box_.uHi && v >= box_.vLo && v < box_.vHi; };
+    i64 u = row.u0 + i64(s.begin) * row.dU, v = row.v0 + i64(s.begin) * row.dV;
+    while (s.begin < s.end && !in(u, v)) ++s.begin, u += row.dU, v += row.dV;
+    while (s.begin > 0 && in(u - row.dU, v - row.dV)) --s.begin, u -= row.dU, v -= row.dV;
+    u = row.u0 + i64(s.end) * row.dU;
+    v = row.v0 + i64(s.end) * row.dV;
+    while (s.end > s.begin && !in(u - row.dU, v - row.dV)) --s.end, u -= row.dU, v -= row.dV;
+    while (s.end < row.n && in(u, v)) ++s.end, u += row.dU, v += row.dV;
     return s;
   }
 
@@ -360,10 +376,10 @@ void nearest(const Pixels& px, const Matrix& m, const PixelRect& area, const Col
   auto four = [&](Walk& w) {
     const i32 u1 = w.u + w.du, u2 = u1 + w.du, u3 = u2 + w.du;
     const i32 v1 = w.v + w.dv, v2 = v1 + w.dv, v3 = v2 + w.dv;
-    const V32 s{at(w.u, w.v), at(u1, v1), at(u2, v2), at(u3, v3)};
+    const Quad q{at(w.u, w.v), at(u1, v1), at(u2, v2), at(u3, v3)};
     w.u = u3 + w.du;
     w.v = v3 + w.dv;
-    return s;
+    return q;
   };
   rows.each([&](const Row& row) {
     const Span s = spans(row);

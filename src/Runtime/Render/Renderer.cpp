@@ -222,6 +222,9 @@ struct Renderer::Impl {
 
   Renderer& owner;
   CanvasFactory& factory;
+  Surface frame;  // the last renderStage target
+  BlitQueue queue;
+  std::vector<std::unique_ptr<Layer>> layers;
   double lastScale = 1;  // most objects share a scale: its bucket is remembered
   std::int32_t lastBucket = 0;
 
@@ -232,10 +235,6 @@ struct Renderer::Impl {
     }
     return lastBucket;
   }
-
-  Surface frame;  // the last renderStage target
-  BlitQueue queue;
-  std::vector<std::unique_ptr<Layer>> layers;
 
   /// The group layer at `depth`, of the size of the surface it is composited onto and with its
   /// queue (a layer drawn straight into a raster must not wait in the frame's queue).

@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"clipRect", rotation(30, 12, 10), Filter::Bilinear, 1, {8, 7, 15, 12}, 2},
                     Case{"rotatedOffTheLeftEdge", rotation(30, 0.5, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
                     Case{"rotatedOffTheBottomEdge", rotation(75, 20, 19.5), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
+                    Case{"rotatedOffTheTopEdge", rotation(-50, 6.3, 0.4), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+                    Case{"rotatedOffTheRightEdge", rotation(140, 23.6, 8.2), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
+                    Case{"scaledPastEveryEdge", Matrix{6, 0, 0, 7, -9.3, -8.6}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
                     Case{"nothingOnTarget", Matrix::translation(40, 40), Filter::Bilinear}),
     [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
 
