@@ -161,9 +161,10 @@ Figures finish(const Sound& sound, Buffer& b) {
     g *= ceiling * dbToGain(kLimitDb) / peak;
     fig.gainDb = gainToDb(g);
   }
+  const double unlimited = peakOf(b) * g;
   for (auto* ch : channelsOf(b))
     for (std::size_t i = 0; i < b.frames(); ++i) ch[i] = limit(float(ch[i] * g), ceiling);
-  fig.limitedDb = std::max(0.0, gainToDb(peakOf(b) > 0 ? std::min(peak, ceiling * dbToGain(kLimitDb)) / peakOf(b) : 1.0));
+  if (peakOf(b) > 0) fig.limitedDb = std::max(0.0, gainToDb(unlimited / peakOf(b)));
   fig.seconds = double(b.frames()) / kRate;
   fig.peakDb = gainToDb(peakOf(b));
   fig.loudnessDb = loudness(b, sound.kind);

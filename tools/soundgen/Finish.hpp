@@ -27,7 +27,7 @@ struct Figures {
 /// overshoots a little).
 [[nodiscard]] double peakCeiling(Kind kind);
 
-/// Loudness of `b` as defined above; `loop` treats it as circular.
+/// Loudness of `b` as defined above, for a sound of `kind` (a loop is measured circularly).
 [[nodiscard]] double loudness(const Buffer& b, Kind kind);
 
 Figures finish(const Sound& sound, Buffer& b);
