@@ -17,6 +17,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"
+#include "Sandbox/Sandbox.hpp"
 
 int main(int argc, char** argv) {
   const auto parsed = rt::CommandLine::parse(argc, argv);
@@ -60,14 +61,21 @@ int main(int argc, char** argv) {
   try {
     rt::App app(options);
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
-    auto root = std::make_shared<Main>();
-    app.stage().addChild(root);
+    // A development sandbox shows one part of the engine instead of the game.
+    std::shared_ptr<Main> root;
+    if (options.sandbox) {
+      sandbox::start(app, *options.sandbox);
+    } else {
+      root = std::make_shared<Main>();
+      app.stage().addChild(root);
+    }
     const int status =
         options.headless ? rt::headless::run(app, std::move(script)) : rt::desktop::run(app, std::move(script));
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();
-    root->removeFromParent();
+    if (root) root->removeFromParent();
+    sandbox::stop();
     return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());
