@@ -5,6 +5,7 @@
 
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Store/LocalStore.hpp"
@@ -23,6 +24,7 @@ struct Scene {
   rt::DisplayObject* clouds[2] = {nullptr, nullptr};
   std::shared_ptr<rt::TextField> status;
   rt::Delay glowOff;
+  rt::App* app = nullptr;
   int visits = 0;
   int catches = 0;
 };
@@ -43,6 +45,7 @@ void start(rt::App& app) {
   }
   // The scene's state lives as long as the listeners that hold it.
   auto scene = std::make_shared<Scene>();
+  scene->app = &app;
   auto root = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(lib.instantiate("DemoScene"));
   if (!root) return;
   app.stage().addChild(root);
@@ -71,6 +74,9 @@ void start(rt::App& app) {
   root->addChild(scene->status);
   showStatus(*scene);
 
+  // The bay hums along quietly the whole time: the water's loop, repeated without a seam.
+  if (auto bed = app.sounds().get("waterAmb_snd")) app.mixer().play(bed, 0, rt::AudioMixer::kForever, 0.35);
+
   // The ladybug loops over the bay; its heading follows the path.
   root->addEventListener(rt::events::EnterFrame, [scene](rt::Event&) {
     const double t = rt::clock::now() / 1000.0;
@@ -94,6 +100,10 @@ void start(rt::App& app) {
     bug->addEventListener(rt::events::Click, [scene](rt::Event&) {
       ++scene->catches;
       showStatus(*scene);
+      // One of the flower chimes, picked at random, a little to the side the ladybug is on.
+      const int pick = 1 + int(rt::random::next() * 4);
+      if (auto chime = scene->app->sounds().get("flower_" + std::to_string(pick) + "_snd"))
+        scene->app->mixer().play(chime, 0, 0, 0.9, (scene->ladybug->x() - 400) / 500);
       scene->ladybug->glow(rt::GlowFilter{0xFFE066, 0.9, 14, 14, 2.5});
       scene->glowOff.cancel();
       scene->glowOff = rt::Delay::after(600, [scene] { scene->ladybug->glow(std::nullopt); });
