@@ -75,6 +75,8 @@ TEST(GameSettingsTest, TheMKeyTogglesTheMixersMuteOncePerPress) {
     stage.keyUp(m, 'm');
     game.frame();
     EXPECT_EQ(SoundSystem::Mixer->Mute(), expected);
+    EXPECT_EQ(Sounds::SFXChannel->Mute(), expected);
+    EXPECT_EQ(Sounds::MusicChannel->Mute(), expected);
   }
   EXPECT_EQ(game.app->state()["muted"], true);
 }
