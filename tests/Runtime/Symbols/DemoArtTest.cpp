@@ -21,7 +21,7 @@ class DemoArt : public ::testing::Test {
 std::unique_ptr<rt::SymbolLibrary> DemoArt::library;
 
 TEST_F(DemoArt, EverySymbolInstantiatesAndShowsSomethingOnEachFrame) {
-  for (const char* name : {"LadyBug", "Flower", "FlowerHead", "Boat", "BoatOnWave", "Cloud", "Sun", "Title", "DemoScene"})
+  for (const char* name : {"DemoLadyBug", "DemoFlower", "DemoFlowerHead", "DemoBoat", "DemoBoatOnWave", "DemoCloud", "DemoSun", "DemoTitle", "DemoScene"})
     EXPECT_TRUE(library->has(name)) << name;
   for (const std::string& name : library->names()) {
     SCOPED_TRACE(name);
@@ -38,7 +38,7 @@ TEST_F(DemoArt, EverySymbolInstantiatesAndShowsSomethingOnEachFrame) {
 
 TEST_F(DemoArt, AnimatedSymbolsMoveKeptPartsThroughTheirStates) {
   for (const auto& [symbol, state] : std::vector<std::pair<const char*, const char*>>{
-           {"LadyBug", "fly"}, {"Flower", "sway"}, {"BoatOnWave", "bob"}, {"Sun", "shine"}}) {
+           {"DemoLadyBug", "fly"}, {"DemoFlower", "sway"}, {"DemoBoatOnWave", "bob"}, {"DemoSun", "shine"}}) {
     SCOPED_TRACE(symbol);
     const auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library->instantiate(symbol));
     ASSERT_TRUE(clip);

@@ -41,9 +41,9 @@ TEST(DemoArtRender, EverySymbolPaintsItsBoundsAndTheWingsFlap) {
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(lib.instantiate(name));
     ASSERT_TRUE(clip);
     // Round art leaves corners empty, text leaves gaps; a fifth is far above a blank drawing.
-    EXPECT_GT(coveredShare(drawn(*clip, 1)), name == "Title" ? 0.1 : 0.2);
+    EXPECT_GT(coveredShare(drawn(*clip, 1)), name == "DemoTitle" ? 0.1 : 0.2);
   }
-  auto bug = std::dynamic_pointer_cast<rt::MovieClip>(lib.instantiate("LadyBug"));
+  auto bug = std::dynamic_pointer_cast<rt::MovieClip>(lib.instantiate("DemoLadyBug"));
   const rt::BitmapData up = drawn(*bug, bug->frameOfLabel("fly_Start"));
   const rt::BitmapData down = drawn(*bug, 5);
   long differing = 0;
@@ -76,12 +76,12 @@ class SymbolPreviewTool : public ::testing::Test {
 
 TEST_F(SymbolPreviewTool, WritesThePictureSizedToTheBoundsTimesTheScale) {
   const auto png = (out / "sun.png").string();
-  ASSERT_EQ(run("Sun '" + png + "' --scale 2 --frame shine_End --background transparent"), 0);
+  ASSERT_EQ(run("DemoSun '" + png + "' --scale 2 --frame shine_End --background transparent"), 0);
   const auto picture = rt::cairo::readPng(png);
   ASSERT_TRUE(picture);
   rt::SymbolLibrary lib;
   lib.loadDirectory(kSymbols);
-  auto sun = std::dynamic_pointer_cast<rt::MovieClip>(lib.instantiate("Sun"));
+  auto sun = std::dynamic_pointer_cast<rt::MovieClip>(lib.instantiate("DemoSun"));
   sun->gotoAndStop("shine_End");
   const rt::Rect b = sun->getBounds(sun.get());
   EXPECT_NEAR(picture->width(), b.width * 2 + 24, 1.5);  // plus a margin on each side
@@ -89,7 +89,7 @@ TEST_F(SymbolPreviewTool, WritesThePictureSizedToTheBoundsTimesTheScale) {
   EXPECT_EQ(picture->getPixel32(0, 0) >> 24, 0u);  // transparent corner
   EXPECT_NE(picture->getPixel32(picture->width() / 2, picture->height() / 2) >> 24, 0u);
 
-  ASSERT_EQ(run("LadyBug '" + (out / "sheet.png").string() + "' --sheet"), 0);
+  ASSERT_EQ(run("DemoLadyBug '" + (out / "sheet.png").string() + "' --sheet"), 0);
   const auto sheet = rt::cairo::readPng((out / "sheet.png").string());
   ASSERT_TRUE(sheet);
   // Eight frames in a grid of three by three cells of one size.
@@ -104,11 +104,11 @@ TEST_F(SymbolPreviewTool, BadArgumentsAndUnknownNamesExitWithStatus2) {
     const char* what;
     std::string arguments;
   };
-  for (const Case& c : {Case{"no output file", "Sun"}, Case{"unknown option", "Sun " + png + " --zoom 2"},
-                        Case{"bad scale", "Sun " + png + " --scale -1"}, Case{"unknown symbol", "Nope " + png},
-                        Case{"frame past the end", "Sun " + png + " --frame 99"},
-                        Case{"unknown label", "Sun " + png + " --frame fly_Start"},
-                        Case{"sheet with a frame", "Sun " + png + " --sheet --frame 2"}}) {
+  for (const Case& c : {Case{"no output file", "DemoSun"}, Case{"unknown option", "DemoSun " + png + " --zoom 2"},
+                        Case{"bad scale", "DemoSun " + png + " --scale -1"}, Case{"unknown symbol", "Nope " + png},
+                        Case{"frame past the end", "DemoSun " + png + " --frame 99"},
+                        Case{"unknown label", "DemoSun " + png + " --frame fly_Start"},
+                        Case{"sheet with a frame", "DemoSun " + png + " --sheet --frame 2"}}) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(run(c.arguments), 2);
   }
