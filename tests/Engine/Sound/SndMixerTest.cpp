@@ -5,6 +5,7 @@
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundBank.hpp"
 #include "Engine/Sound/SoundFixture.hpp"
+#include "Support/AllocationCounter.hpp"
 
 using soundtest::SoundRig;
 
@@ -150,4 +151,18 @@ TEST(SndChannel, StopStopsEveryBankOfTheChannel) {
   EXPECT_TRUE(t.song.Playing);
   rig.frame();
   EXPECT_EQ(rig.mixer.activeVoices(), 1);
+}
+
+TEST(SndMixer, ATickThatPushesAMuteAllocatesNothing) {
+  SoundRig rig("mute-alloc", {{"fx", 5000}, {"song", 5000}});
+  TwoChannels t;
+  t.effect.Play();
+  t.song.Play();
+  rig.frame();
+  testsupport::AllocationCounter count;
+  for (int i = 0; i < 20; ++i) {
+    t.mixer.ToggleMute();
+    t.mixer.Update();
+  }
+  EXPECT_EQ(count.allocations(), 0u);
 }
