@@ -13,28 +13,13 @@
 #include <vector>
 
 #include "Engine/EngineSettings.hpp"
+#include "Support/AllocationCounter.hpp"
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Time/Clock.hpp"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-void* counted(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -85,11 +70,9 @@ void BM_CameraFrame(benchmark::State& state) {
   Scene scene(int(state.range(0)));
   for (auto _ : state) scene.frame();
   perObject(state);
-  allocations = 0;
-  counting = true;
+  const testsupport::AllocationCounter count;
   for (int f = 0; f < 100; ++f) scene.frame();
-  counting = false;
-  state.counters["allocs_per_100_frames"] = double(allocations.load());
+  state.counters["allocs_per_100_frames"] = double(count.allocations());
 }
 
 // Baseline for memory: the least a frame must do to the same objects — integrate each and write

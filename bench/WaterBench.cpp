@@ -18,26 +18,11 @@
 #include <vector>
 
 #include "Engine/Simulations/Water/Water2D.hpp"
+#include "Support/AllocationCounter.hpp"
 #include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-void* counted(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,15 +100,15 @@ void report(benchmark::State& state, double totalNs, long allocs, double emptyFr
 void BM_WaterStepAndPath(benchmark::State& state) {
   Bay bay;
   double total = 0;
-  allocations = 0;
+  std::size_t allocs = 0;
   for (auto _ : state) {
-    counting = true;
+    const testsupport::AllocationCounter count;
     const auto t0 = Clock::now();
     bay.step();
     total += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    counting = false;
+    allocs += count.allocations();
   }
-  report(state, total, allocations.load());
+  report(state, total, long(allocs));
 }
 
 void BM_WaterStepPathAndRaster(benchmark::State& state) {
@@ -134,16 +119,16 @@ void BM_WaterStepPathAndRaster(benchmark::State& state) {
   rt::Renderer& r = drawing().renderer();
   r.renderStage(*bay.stage, bay.frame, {});  // warm
   double total = 0;
-  allocations = 0;
+  std::size_t allocs = 0;
   for (auto _ : state) {
-    counting = true;
+    const testsupport::AllocationCounter count;
     const auto t0 = Clock::now();
     bay.step();
     r.renderStage(*bay.stage, bay.frame, {});
     total += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    counting = false;
+    allocs += count.allocations();
   }
-  report(state, total, allocations.load(), empty);
+  report(state, total, long(allocs), empty);
 }
 
 }  // namespace

@@ -32,16 +32,7 @@ void actor(rt::App& app) {
   s.cam->Add(bug);
   bug->Pos = {400, 330};
   bug->Scale = {1.6, 1.6};
-  auto state = std::make_shared<rt::TextField>();
-  rt::TextFormat f;
-  f.size = 28;
-  f.bold = true;
-  f.color = 0xF26B5B;
-  f.align = rt::TextAlign::Center;
-  state->format(f);
-  state->setBox(800, 40);
-  state->setPosition(0, 460);
-  s.root->addChild(state);
+  auto state = s.text("", 0, 460, 28, 0xF26B5B, true);
 
   std::weak_ptr<SandboxActor> weak = bug;
   auto show = [weak, state](const std::string& name) {

@@ -49,16 +49,7 @@ void camera(rt::App& app) {
     b->Velocity = {0.8 * std::cos(t / 900), 0.5 * std::sin(t / 600)};
   };
   s.cam->AttachTo(balloon);
-  auto status = std::make_shared<rt::TextField>();
-  rt::TextFormat f;
-  f.size = 22;
-  f.bold = true;
-  f.color = 0x4A2C1A;
-  status->format(f);
-  status->setBox(400, 32);
-  status->setPosition(10, 560);
-  s.root->addChild(status);
-  status->text("following");
+  auto status = s.text("following", 10, 560, 22, 0x4A2C1A);
 
   std::weak_ptr<Camera2D> cam = s.cam;
   std::weak_ptr<GameObject> wb = balloon, wf = flower;

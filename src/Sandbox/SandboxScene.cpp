@@ -28,17 +28,24 @@ SandboxScene::SandboxScene(rt::App& app, const std::string& caption) : root(std:
   running.push_back(root);
   running.push_back(cam);
 
+  text(caption, 10, 28, 18, 0x4A2C1A);
+}
+
+std::shared_ptr<rt::TextField> SandboxScene::text(const std::string& words, double x, double y, double size,
+                                                  rt::Rgb color, bool centred) {
   auto label = std::make_shared<rt::TextField>();
   rt::TextFormat f;
-  f.size = 18;
+  f.size = size;
   f.bold = true;
-  f.color = 0x4A2C1A;
+  f.color = color;
+  f.align = centred ? rt::TextAlign::Center : rt::TextAlign::Left;
   label->format(f);
-  label->setBox(780, 28);
-  label->setPosition(10, 28);
-  label->text(caption);
+  label->setBox(centred ? 800 : 780, size * 1.6);
+  label->setPosition(x, y);
+  label->text(words);
   label->mouseEnabled(false);
   root->addChild(label);
+  return label;
 }
 
 void stop() {

@@ -7,6 +7,7 @@
 
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/Sprite.hpp"
+#include "Runtime/Display/TextField.hpp"
 
 namespace rt {
 class App;
@@ -16,6 +17,9 @@ namespace sandbox {
 
 struct SandboxScene {
   SandboxScene(rt::App& app, const std::string& caption);
+  /// A line of bold text on the scene at (x, y).
+  std::shared_ptr<rt::TextField> text(const std::string& words, double x, double y, double size, rt::Rgb color,
+                                      bool centred = false);
   std::shared_ptr<rt::Sprite> root;
   std::shared_ptr<Camera2D> cam;
 };

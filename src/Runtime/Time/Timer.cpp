@@ -135,17 +135,18 @@ void forget(const void* slot) {
 }
 }  // namespace
 
-Delay Delay::after(double ms, std::function<void()> fn) {
-  auto slot = std::make_shared<Slot>(ms, 1);
+Delay Delay::schedule(double ms, int repeatCount, std::function<void()> fn) {
+  auto slot = std::make_shared<Slot>(ms, repeatCount);
   slot->fn = std::move(fn);
   Slot* raw = slot.get();
-  slot->timer.onTick = [raw] {
+  const bool once = repeatCount == 1;
+  slot->timer.onTick = [raw, once] {
     // Keep the slot alive through the callback, which may cancel every delay.
     std::shared_ptr<void> self;
     for (auto& p : pendingDelays())
       if (p.get() == raw) self = p;
     auto fn = raw->fn;
-    forget(raw);
+    if (once) forget(raw);
     if (fn) fn();
   };
   pendingDelays().push_back(slot);
@@ -153,21 +154,9 @@ Delay Delay::after(double ms, std::function<void()> fn) {
   return Delay(slot);
 }
 
-Delay Delay::every(double ms, std::function<void()> fn) {
-  auto slot = std::make_shared<Slot>(ms, 0);
-  slot->fn = std::move(fn);
-  Slot* raw = slot.get();
-  slot->timer.onTick = [raw] {
-    std::shared_ptr<void> self;
-    for (auto& p : pendingDelays())
-      if (p.get() == raw) self = p;
-    auto fn = raw->fn;
-    if (fn) fn();
-  };
-  pendingDelays().push_back(slot);
-  slot->timer.start();
-  return Delay(slot);
-}
+Delay Delay::after(double ms, std::function<void()> fn) { return schedule(ms, 1, std::move(fn)); }
+
+Delay Delay::every(double ms, std::function<void()> fn) { return schedule(ms, 0, std::move(fn)); }
 
 void Delay::cancel() {
   if (!slot_) return;

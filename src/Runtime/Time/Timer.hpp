@@ -81,6 +81,7 @@ class Delay {
  private:
   struct Slot;
   explicit Delay(std::shared_ptr<Slot> s) : slot_(std::move(s)) {}
+  static Delay schedule(double ms, int repeatCount, std::function<void()> fn);
   std::shared_ptr<Slot> slot_;
 };
 

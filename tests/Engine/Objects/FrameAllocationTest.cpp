@@ -8,33 +8,8 @@
 #include <new>
 
 #include "Engine/Objects/SceneFixture.hpp"
+#include "Support/AllocationCounter.hpp"
 
-// AddressSanitizer brings its own allocator: the count is taken in the other builds only.
-#if defined(__SANITIZE_ADDRESS__)
-#define LB_COUNT_ALLOCATIONS 0
-#else
-#define LB_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-[[maybe_unused]] void* counted(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-#if LB_COUNT_ALLOCATIONS
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -43,15 +18,9 @@ using FrameAllocation = enginetest::Scene;
 /// Counts the heap allocations made while `fn` runs.
 template <class F>
 long allocationsDuring(F fn) {
-  if (!LB_COUNT_ALLOCATIONS) {
-    fn();
-    return 0;
-  }
-  allocations = 0;
-  counting = true;
+  const testsupport::AllocationCounter count;
   fn();
-  counting = false;
-  return allocations.load();
+  return long(count.allocations());
 }
 
 }  // namespace
