@@ -25,8 +25,7 @@ void ParticleManager::resetInstance() {
   m.systems_.clear();
   m.dropped_.clear();
   m.Pool.Clear();
-  m.Skins.Clear();
-  m.Skins.Library(nullptr);
+  m.Skins = ParticleSkins();
   m.sweep_.reset();
   m.sweep_.start();
 }

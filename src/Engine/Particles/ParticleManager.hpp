@@ -38,7 +38,8 @@ class ParticleManager {
   ParticleManager& operator=(const ParticleManager&) = delete;
   ~ParticleManager();
   /// Lets go of every system (their particles leave the screen), the pool and the drawn skins,
-  /// forgets the skin library, and starts the sweep afresh on the current clock. For tests.
+  /// puts the skin settings back to their defaults, and starts the sweep afresh on the current
+  /// clock. For tests.
   static void resetInstance();
 
   // Declared before the systems: a system let go hands its particles back to the pool.

@@ -1,5 +1,6 @@
 #include "Engine/Particles/ParticleSkins.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -26,19 +27,21 @@ std::shared_ptr<const ParticleSkin::Art> ParticleSkins::draw(const std::string& 
 
   auto art = std::make_shared<ParticleSkin::Art>();
   art->symbol = symbol;
-  art->scale = CaptureScale;
   art->labels = clip->labels();
-  const double s = CaptureScale;
+  for (int i = 0; i < std::max(1, Sizes); ++i) art->sizes.push_back({CaptureScale / double(1 << i), {}});
   for (int f = 1; f <= clip->totalFrames(); ++f) {
     clip->gotoAndStop(f);
     const rt::Rect b = clip->localBounds();
-    // A pixel of room on each side keeps the soft edge of the outline.
-    const double x0 = std::floor(b.x * s) - 1, y0 = std::floor(b.y * s) - 1;
-    const int w = std::max(1, int(std::ceil(b.right() * s) + 1 - x0));
-    const int h = std::max(1, int(std::ceil(b.bottom() * s) + 1 - y0));
-    auto pixels = std::make_shared<rt::BitmapData>(w, h, 0u);
-    if (!b.isEmpty()) pixels->draw(*clip, rt::Matrix::translation(-x0, -y0) * rt::Matrix::scaling(s, s));
-    art->frames.push_back({std::move(pixels), x0 / s, y0 / s});
+    for (ParticleSkin::Size& size : art->sizes) {
+      const double s = size.scale;
+      // A pixel of room on each side keeps the soft edge of the outline.
+      const double x0 = std::floor(b.x * s) - 1, y0 = std::floor(b.y * s) - 1;
+      const int w = std::max(1, int(std::ceil(b.right() * s) + 1 - x0));
+      const int h = std::max(1, int(std::ceil(b.bottom() * s) + 1 - y0));
+      auto pixels = std::make_shared<rt::BitmapData>(w, h, 0u);
+      if (!b.isEmpty()) pixels->draw(*clip, rt::Matrix::translation(-x0, -y0) * rt::Matrix::scaling(s, s));
+      size.frames.push_back({std::move(pixels), x0 / s, y0 / s});
+    }
   }
   return art;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Where particle skins come from: the symbol library's art, every frame of a skin symbol drawn
-// once into a bitmap at CaptureScale pixels per unit, kept for the run and shared by every
-// particle that wears it. Particles grow to twice their art's size at most and the window may
-// show the logical screen enlarged, so skins are drawn at twice their size by default and the
-// blitter scales them down.
+// once into bitmaps, kept for the run and shared by every particle that wears it. Each frame is
+// drawn at CaptureScale pixels per unit and then at half that, a quarter and an eighth, so that
+// a particle always has a drawing close to its size on screen. Particles grow to twice their
+// art's size at most, so the largest drawing is twice the art's size by default.
 //
 // The registry (ParticleManager) holds the one cache of the program.
 
@@ -20,7 +20,9 @@ class SymbolLibrary;
 
 class ParticleSkins {
  public:
-  double CaptureScale = 2;  ///< pixels per art unit of the shared bitmaps
+  double CaptureScale = 2;  ///< pixels per art unit of the largest drawings
+  int Sizes = 4;            ///< drawings of each frame, each half the size of the one before
+  double PixelScale = 1;    ///< frame pixels per logical unit; set it when the window enlarges the screen
 
   /// The library skins are taken from; none (the default) means the running app's.
   void Library(const rt::SymbolLibrary* library) { library_ = library; }

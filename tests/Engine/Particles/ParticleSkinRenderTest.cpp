@@ -27,14 +27,21 @@ struct SkinRender : ParticleScene {
   }
 };
 
-TEST_F(SkinRender, EachFrameOfTheArtIsDrawnOnceAtTwiceItsSize) {
+TEST_F(SkinRender, EachFrameOfTheArtIsDrawnOnceAtTwiceItsSizeAndAtHalvesOfThat) {
   const auto& art = registry.Skins.Get("Dot");
-  ASSERT_EQ(art->frames.size(), 3u);
-  const ParticleSkin::Frame& big = art->frames[2];  // a circle of radius 8
-  EXPECT_NEAR(big.pixels->width(), 2 * 16 + 2, 2);
-  EXPECT_NEAR(big.x, -8, 1);
-  const std::uint32_t centre = big.pixels->getPixel32(big.pixels->width() / 2, big.pixels->height() / 2);
-  EXPECT_EQ(centre >> 24, 255u);
+  ASSERT_EQ(art->sizes.size(), 4u);
+  const double scales[] = {2, 1, 0.5, 0.25};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(scales[i]);
+    const ParticleSkin::Size& size = art->sizes[i];
+    EXPECT_EQ(size.scale, scales[i]);
+    ASSERT_EQ(size.frames.size(), 3u);
+    const ParticleSkin::Frame& big = size.frames[2];  // a circle of radius 8
+    EXPECT_NEAR(big.pixels->width(), 16 * scales[i] + 2, 2);
+    EXPECT_NEAR(big.x, -8, 4 / scales[i]);
+    const std::uint32_t centre = big.pixels->getPixel32(big.pixels->width() / 2, big.pixels->height() / 2);
+    EXPECT_EQ(centre >> 24, 255u);
+  }
   EXPECT_EQ(&registry.Skins.Get("Dot"), &art);
 }
 

@@ -407,6 +407,30 @@ TEST_F(ParticleSystems, SkinsShowTheArtsFramesAndShareTheirPixels) {
   EXPECT_EQ(frames, (std::set<int>{1, 2, 3}));
 }
 
+// A skin shows the smallest drawing at least as large as the particle on screen.
+TEST_F(ParticleSystems, ASkinWearsTheDrawingThatSuitsTheParticlesSize) {
+  ParticleSkin skin(registry.Skins.Get("Dot"));
+  const std::pair<double, double> fits[] = {{3, 2}, {2, 2}, {1.5, 2}, {1, 1}, {0.6, 1}, {0.5, 0.5}, {0.3, 0.5}, {0.1, 0.25}, {0, 0.25}};
+  for (const auto& [onScreen, drawing] : fits) {
+    skin.Fit(onScreen);
+    EXPECT_EQ(skin.shownScale(), drawing) << onScreen;
+    EXPECT_DOUBLE_EQ(skin.scaleX(), 1 / drawing);
+    EXPECT_EQ(skin.bitmapData(), registry.Skins.Get("Dot")->sizes[std::size_t(std::log2(2 / drawing))].frames[0].pixels);
+  }
+
+  auto t = dot();
+  t->SpawnSize = 0.3;
+  t->MaxSize = 0.3;
+  auto s = pointSystem(0, 1, {100, 100}, t);
+  s->Start();
+  wait(31);
+  ASSERT_EQ(live(*s), 1u);
+  EXPECT_EQ(s->m_ActiveParts[0]->Skin->shownScale(), 0.5);
+  registry.Skins.PixelScale = 2;  // the window shows the screen twice as large
+  wait(30);
+  EXPECT_EQ(s->m_ActiveParts[0]->Skin->shownScale(), 1);
+}
+
 TEST_F(ParticleSystems, TemplatesArePickedByPriority) {
   auto heavy = dot();
   auto never = dot();
