@@ -1,0 +1,6 @@
+#include "Game/Decors/Land.hpp"
+
+Land::Land() {
+  RotLock = true;
+  ScaleLock = true;
+}

@@ -1,0 +1,8 @@
+#include "Game/Decors/Sky.hpp"
+
+Sky::Sky() {
+  PosLock = true;
+  RotLock = true;
+  ScaleLock = true;
+  Freeze();
+}

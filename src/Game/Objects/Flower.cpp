@@ -1,0 +1,3 @@
+#include "Game/Objects/Flower.hpp"
+
+void Flower::Update(double /*step*/) {}

@@ -1,0 +1,29 @@
+#include "Game/Objects/FlyingCreature.hpp"
+
+#include <cmath>
+
+#include "Game/Objects/FadeOut.hpp"
+#include "Runtime/Core/Random.hpp"
+#include "Runtime/Time/Clock.hpp"
+
+FlyingCreature::FlyingCreature() {
+  const auto delay = static_cast<unsigned>(rt::random::next() * 1000);
+  Thread::Sleep(delay, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) SetAnimState("fly");
+  });
+}
+
+FlyingCreature::~FlyingCreature() = default;
+
+void FlyingCreature::InitAnimStates() {
+  AnimStateRecord& fly = AnimStates["fly"];
+  fly.Speed = FlySpeed;
+  fly.Loop = true;
+}
+
+void FlyingCreature::Update(double step) {
+  Actor::Update(step);
+  Pos.y += std::sin(rt::clock::now() / 250) * 0.25;
+}
+
+void FlyingCreature::Disappear() { FadeOut::Start(*this, fade_); }

@@ -1,0 +1,31 @@
+#pragma once
+// What birds and butterflies have in common: an actor placed by the layout that flaps in its
+// looping "fly" state (200 ms a frame) from a random moment within its first second, so that
+// no two flap in step; that bobs gently; that takes hits from the ladybug until its Life is
+// spent; and that then fades out.
+
+#include <memory>
+
+#include "Engine/Objects/Actor.hpp"
+#include "Engine/Tools/Thread.hpp"
+
+class FlyingCreature : public Actor {
+ public:
+  static constexpr int FlySpeed = 200;  ///< ms a frame of "fly"
+
+  int Life = 1;  ///< hits it takes; read and lowered by the ladybug
+
+  /// Sets "fly" after random x 1000 ms.
+  FlyingCreature();
+  ~FlyingCreature() override;
+  /// "fly": 200 ms a frame, looping.
+  void InitAnimStates() override;
+  /// Base movement, then Pos.y += sin(now / 250) x 0.25.
+  void Update(double step) override;
+  /// Fades out (10 x 10 ms) and is removed.
+  virtual void Disappear();
+
+ private:
+  std::unique_ptr<Thread> fade_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the start delay
+};
