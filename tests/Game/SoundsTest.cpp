@@ -68,15 +68,29 @@ std::vector<soundtest::Tone> standIns() {
   return tones;
 }
 
-// The sounds the build made, if every one of them is there.
-std::filesystem::path builtSounds() {
-  const std::filesystem::path dir = testsupport::buildDir() / "assets" / "sounds";
+// A directory of every asset: the sound the build made where there is one (linked), else a
+// stand-in. Counts the real ones in `built`.
+std::filesystem::path builtOrStandIns(int& built) {
+  const std::filesystem::path made = testsupport::buildDir() / "assets" / "sounds";
+  const std::filesystem::path dir = testsupport::freshDir("sound-every-key");
+  std::vector<soundtest::Tone> missing;
+  built = 0;
   for (const Row& r : kCatalogue)
     for (std::string_view s : r.samples) {
       const std::string name(s);
-      if (!std::filesystem::exists(dir / (name + ".wav")) && !std::filesystem::exists(dir / (name + ".ogg")))
-        return {};
+      bool found = false;
+      for (const char* ext : {".wav", ".ogg"})
+        if (!found && std::filesystem::exists(made / (name + ext))) {
+          std::filesystem::create_symlink(made / (name + ext), dir / (name + ext));
+          found = true;
+        }
+      if (found) {
+        ++built;
+      } else {
+        missing.push_back({name, r.music ? 2000.0 : 150.0});
+      }
     }
+  soundtest::writeTones(dir, missing);
   return dir;
 }
 
@@ -147,9 +161,10 @@ TEST(Sounds, WithoutGameSettingsTheChannelsStayAtFullVolume) {
 }
 
 TEST(Sounds, EveryKeyPlaysInAHeadlessRun) {
-  const std::filesystem::path built = builtSounds();
-  SoundRig rig("every-key", built.empty() ? standIns() : std::vector<soundtest::Tone>{}, built);
-  RecordProperty("assets", built.empty() ? "stand-ins" : built.string());
+  int built = 0;
+  const std::filesystem::path assets = builtOrStandIns(built);
+  SoundRig rig("every-key", {}, assets);
+  RecordProperty("built_assets", built);  // of 49; the rest are stand-ins
   startSound();
   for (const Row& r : kCatalogue) {
     SCOPED_TRACE(std::string(r.key));

@@ -8,10 +8,18 @@
 #include "Engine/Sound/SoundBank.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 namespace {
 
 struct State {
+  // At the end of the program the catalogue and the mixer go with this record, while the
+  // timers they stop still exist (state() makes sure the timer list was there first).
+  ~State() {
+    banks = nullptr;
+    soundscape.reset();
+    SoundSystem::Mixer.reset();
+  }
   std::shared_ptr<void> soundscape;  // the catalogue instance
   SoundSystem::BankMap* banks = nullptr;
   rt::AudioMixer* mixer = nullptr;
@@ -20,6 +28,8 @@ struct State {
 };
 
 State& state() {
+  static const std::size_t timersFirst = rt::Timer::runningCount();
+  (void)timersFirst;
   static State s;
   return s;
 }

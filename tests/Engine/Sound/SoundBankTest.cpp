@@ -295,11 +295,12 @@ TEST(SoundBank, ChangingTheChannelMovesTheBankToTheNewChannelsList) {
   SoundRig rig("rechannel", {{"a", 100}});
   BankSetup s;
   SndChannel music(0.3, 0.5, 2, &s.mixer);
-  Sample::Create("a", s.bank);
-  s.bank.Channel(music);
-  EXPECT_TRUE(s.channel.Banks.empty());
-  ASSERT_EQ(music.Banks.size(), 1u);
-  s.bank.Play();
-  EXPECT_DOUBLE_EQ(s.bank.Volume(), 0.3);
-  EXPECT_DOUBLE_EQ(s.bank.Pan(), 0.5);
+  SoundBank bank(s.channel);  // made after both channels, so it goes first
+  Sample::Create("a", bank);
+  bank.Channel(music);
+  EXPECT_EQ(s.channel.Banks, (std::vector<SoundBank*>{&s.bank}));
+  ASSERT_EQ(music.Banks, (std::vector<SoundBank*>{&bank}));
+  bank.Play();
+  EXPECT_DOUBLE_EQ(bank.Volume(), 0.3);
+  EXPECT_DOUBLE_EQ(bank.Pan(), 0.5);
 }
