@@ -223,7 +223,7 @@ TEST(Sounds, TheOverviewMusicEndsByItself) {
 }
 
 TEST(Sounds, MusicBanksRunTwoPlaysAtMostAndEffectBanksThreeHundred) {
-  SoundRig rig("limits", standIns());
+  SoundRig rig("limits", standIns(), {}, 400);  // more voices than the channel allows
   startSound();
   for (int i = 0; i < 3; ++i) SoundSystem::PlaySound(Sounds::music_IntroLevels);
   EXPECT_EQ(SoundSystem::Bank(Sounds::music_IntroLevels)->ActiveInstances, 2);

@@ -30,16 +30,17 @@ void Sample::SoundFile(std::string_view assetType) {
   Length = sound_ ? sound_->lengthMs() : 0;
 }
 
-void Sample::Play(int repeats) {
+bool Sample::Play(int repeats) {
   if (Channel.position() + Offset > Length) Offset = 0;
   rt::AudioMixer* mixer = SoundSystem::OutputMixer();
-  if (!mixer || !sound_) return;
+  if (!mixer || !sound_) return false;
   rt::SoundChannel granted = mixer->play(sound_, startPosition_ + Offset, Loop ? rt::AudioMixer::kForever : repeats,
                                          static_cast<float>(volume_), static_cast<float>(pan_));
-  if (!granted.valid()) return;
+  if (!granted.valid()) return false;
   Channel = granted;
   listen();
   Playing = true;
+  return true;
 }
 
 void Sample::listen() {

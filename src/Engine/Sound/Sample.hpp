@@ -43,8 +43,9 @@ class Sample {
 
   /// Starts the asset at start position + Offset with the sample's volume and pan. `repeats`
   /// more passes follow from the asset's start with no gap (rt::AudioMixer::kForever: until
-  /// stopped; a Loop sample always repeats forever). Without a granted channel nothing changes.
-  void Play(int repeats = 0);
+  /// stopped; a Loop sample always repeats forever). False when the runtime granted no channel
+  /// (no asset, no output, every voice busy): then nothing changes.
+  bool Play(int repeats = 0);
   /// Stops the live channel (its completion is not reported); Playing = false.
   void Stop();
   /// A looping play ran through every repeat: starts again from 0 and listens again.

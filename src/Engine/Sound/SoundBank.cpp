@@ -40,13 +40,16 @@ void SoundBank::Play(const std::shared_ptr<GameObject>& object, bool positionLoc
   Playing = true;
   silenceCheck();
   CurrentSample = &pick();
-  playSample(*CurrentSample);
+  if (!playSample(*CurrentSample)) {
+    Playing = ActiveInstances > 0;  // an earlier play may still sound
+    return;
+  }
   ++ActiveInstances;
 }
 
-void SoundBank::playSample(Sample& sample) {
+bool SoundBank::playSample(Sample& sample) {
   sample.OnComplete = [this] { completed(); };
-  sample.Play(mixerLoops() ? rt::AudioMixer::kForever : 0);
+  return sample.Play(mixerLoops() ? rt::AudioMixer::kForever : 0);
 }
 
 void SoundBank::completed() {
@@ -55,8 +58,8 @@ void SoundBank::completed() {
   nextSample_ = next;
   if (loop_) {
     silenceCheck();
-    playSample(*next);
-    return;
+    if (playSample(*next)) return;
+    // No voice for the next pass: the loop ends here, as a one-shot would.
   }
   Playing = false;
   // Never below 0: a play that overlapped a Stop still reports its end.

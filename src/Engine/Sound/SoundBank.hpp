@@ -56,7 +56,9 @@ class SoundBank {
   std::function<void()> OnComplete = [] {};  ///< when a non-looping play ends
 
   /// Plays a sample picked at random (weighted by Priority), at the channel's volume (0 when
-  /// muted) and, without an object, its pan. Dropped beyond the channel's MaxInstances.
+  /// muted) and, without an object, its pan. Dropped beyond the channel's MaxInstances. A play
+  /// that the runtime cannot sound (no asset, every voice busy) is not counted: it would never
+  /// end, and a bank that is "already playing" would never be played again.
   /// With an object, the bank is attached to it (needs the mixer's listener); with
   /// `positionLock`, the listener places it only once.
   void Play(const std::shared_ptr<GameObject>& object = nullptr, bool positionLock = false);
@@ -95,7 +97,7 @@ class SoundBank {
 
  private:
   friend class Listener2D;
-  void playSample(Sample& sample);
+  bool playSample(Sample& sample);
   void completed();
   void silenceCheck();
   [[nodiscard]] Sample& pick() const;

@@ -282,6 +282,8 @@ TEST(SoundBank, AMissingAssetPlaysSilentlyAndIsReportedOnce) {
   Sample::Create("not_there_snd", s.bank);
   EXPECT_DOUBLE_EQ(gone.Length, 0);
   s.bank.Play();
+  EXPECT_FALSE(s.bank.Playing) << "a play that cannot sound does not count";
+  EXPECT_EQ(s.bank.ActiveInstances, 0);
   rig.frames(2);
   EXPECT_FALSE(gone.Channel.valid());
   EXPECT_EQ(rig.mixer.activeVoices(), 0);
@@ -303,4 +305,34 @@ TEST(SoundBank, ChangingTheChannelMovesTheBankToTheNewChannelsList) {
   bank.Play();
   EXPECT_DOUBLE_EQ(bank.Volume(), 0.3);
   EXPECT_DOUBLE_EQ(bank.Pan(), 0.5);
+}
+
+TEST(SoundBank, APlayWithNoFreeVoiceIsNotCountedSoTheBankPlaysAgainLater) {
+  SoundRig rig("voices", {{"hum", 3000}, {"rim", 100}});
+  BankSetup s;
+  SoundBank crowd(s.channel);
+  Sample::Create("hum", crowd);
+  crowd.Loop(true);
+  for (int i = 0; i < rt::AudioMixer::kVoices; ++i) crowd.Play();
+  EXPECT_EQ(crowd.ActiveInstances, rt::AudioMixer::kVoices);
+  crowd.Play();  // the runtime has no voice left
+  EXPECT_EQ(crowd.ActiveInstances, rt::AudioMixer::kVoices);
+  EXPECT_TRUE(crowd.Playing) << "the plays that got a voice still sound";
+
+  SoundBank rim(s.channel);
+  Sample::Create("rim", rim);
+  rim.Play();
+  EXPECT_FALSE(rim.Playing) << "else an 'unless already playing' check would block it for good";
+  EXPECT_EQ(rim.ActiveInstances, 0);
+
+  crowd.Stop();
+  for (const auto& sample : crowd.Samples) sample->Channel.stop();
+  rig.frames(1);
+  ASSERT_EQ(rig.mixer.activeVoices(), rt::AudioMixer::kVoices - 1) << "Stop reaches the latest play only";
+  rig.mixer.stopAll();
+  rig.frames(1);
+  rim.Play();
+  EXPECT_TRUE(rim.Playing);
+  rig.frames(6);
+  EXPECT_FALSE(rim.Playing);
 }

@@ -56,8 +56,12 @@ inline void writeTones(const std::filesystem::path& dir, const std::vector<Tone>
 
 class SoundRig {
  public:
-  SoundRig(const std::string& name, const std::vector<Tone>& tones, std::filesystem::path assets = {})
+  /// Writes `tones` into a fresh directory (or reads the assets of `assets`); the runtime's
+  /// mixer has `voices` voices.
+  SoundRig(const std::string& name, const std::vector<Tone>& tones, std::filesystem::path assets = {},
+           int voices = rt::AudioMixer::kVoices)
       : dir_(assets.empty() ? testsupport::freshDir("sound-" + name) : std::move(assets)),
+        mixer(kRate, voices),
         library(dir_, kRate),
         audio(mixer, 0) {
     rt::log::setQuiet(true);
@@ -91,7 +95,7 @@ class SoundRig {
 
   testsupport::VirtualTime vt;  // first: the clock is virtual before anything reads it
   std::filesystem::path dir_;
-  rt::AudioMixer mixer{kRate};
+  rt::AudioMixer mixer;
   rt::SoundLibrary library;
   rt::HeadlessAudio audio;
 };
