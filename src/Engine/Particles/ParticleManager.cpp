@@ -23,7 +23,6 @@ ParticleManager::~ParticleManager() = default;
 void ParticleManager::resetInstance() {
   ParticleManager& m = getInstance();
   m.systems_.clear();
-  m.dropped_.clear();
   m.Pool.Clear();
   m.Skins = ParticleSkins();
   m.sweep_.reset();
@@ -61,10 +60,13 @@ void ParticleManager::Remove() {
 }
 
 void ParticleManager::Update() {
-  // The dropped systems die after the list is whole again: their particles leave the display
-  // as they go, and nothing of that may see a half-swept list.
-  for (auto& s : systems_)
-    if (s->RemoveReady) dropped_.push_back(std::move(s));
-  std::erase(systems_, nullptr);
-  dropped_.clear();
+  // The finished systems are moved to the end, keeping the others' order, and let go one by one
+  // from there: each dies (its particles leaving the display) with the list already whole.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    if (!systems_[i]->RemoveReady) std::swap(systems_[kept++], systems_[i]);
+  while (systems_.size() > kept) {
+    const std::shared_ptr<ParticleSystem> dropped = std::move(systems_.back());
+    systems_.pop_back();
+  }
 }

@@ -64,5 +64,4 @@ class ParticleManager {
  private:
   rt::Timer sweep_{Frequency, 0};
   std::vector<std::shared_ptr<ParticleSystem>> systems_;
-  std::vector<std::shared_ptr<ParticleSystem>> dropped_;  // reused by the sweep
 };

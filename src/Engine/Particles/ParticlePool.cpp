@@ -12,6 +12,8 @@ std::shared_ptr<SimpleParticle> ParticlePool::Get() {
 
 void ParticlePool::Put(const std::shared_ptr<SimpleParticle>& particle) {
   if (!particle || particle->pooled_ || particle->parent() || idle_.size() >= MaxIdle) return;
+  // All the room at once, so that taking particles back never grows the list during play.
+  if (idle_.capacity() < MaxIdle) idle_.reserve(MaxIdle);
   particle->pooled_ = true;
   idle_.push_back(particle);
 }

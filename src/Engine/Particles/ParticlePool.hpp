@@ -11,15 +11,13 @@ class SimpleParticle;
 
 class ParticlePool {
  public:
-  std::size_t MaxIdle = 4096;  ///< idle particles kept at most; more are let go
+  std::size_t MaxIdle = 4096;  ///< idle particles kept at most (room made at the first); more go
 
   /// An idle particle, or a new one when none is idle.
   [[nodiscard]] std::shared_ptr<SimpleParticle> Get();
   /// Takes a dead particle back. A particle already in the pool, or one still on the display,
   /// is ignored.
   void Put(const std::shared_ptr<SimpleParticle>& particle);
-  /// Room for `count` idle particles, made now rather than during play.
-  void Reserve(std::size_t count) { idle_.reserve(count); }
   [[nodiscard]] std::size_t Idle() const { return idle_.size(); }
   void Clear();
 

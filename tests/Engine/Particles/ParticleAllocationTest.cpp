@@ -1,32 +1,10 @@
 // Once its systems are running, the particle path does not touch the heap: update ticks,
-// emitter ticks, deaths and births from the pool, and the registry's sweeps. The global
-// allocator of this test program counts while a scope asks it to.
+// emitter ticks, deaths and births from the pool, and the registry's sweeps.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "Engine/Particles/ParticleFixture.hpp"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* counted(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "Support/AllocationCounter.hpp"
 
 namespace {
 
@@ -34,12 +12,10 @@ using particletest::ParticleScene;
 using ParticleAllocation = ParticleScene;
 
 template <class F>
-long allocationsDuring(F fn) {
-  allocations = 0;
-  counting = true;
+std::size_t allocationsDuring(F fn) {
+  const testsupport::AllocationCounter count;
   fn();
-  counting = false;
-  return allocations.load();
+  return count.allocations();
 }
 
 TEST_F(ParticleAllocation, RunningSystemsTickDieAndAreBornAgainWithoutTheHeap) {
@@ -76,7 +52,7 @@ TEST_F(ParticleAllocation, RunningSystemsTickDieAndAreBornAgainWithoutTheHeap) {
   ASSERT_GT(onBird->m_ActiveParts.size() + onPoint->m_ActiveParts.size(), 50u);
   ASSERT_GT(registry.Pool.Idle(), 0u);
 
-  EXPECT_EQ(allocationsDuring([&] { frames(200); }), 0);  // five seconds, ten sweeps
+  EXPECT_EQ(allocationsDuring([&] { frames(200); }), 0u);  // five seconds, ten sweeps
   EXPECT_EQ(boom->m_ActiveParts.size(), 0u);  // died in the counted stretch, back to the pool
 }
 
@@ -92,7 +68,7 @@ TEST_F(ParticleAllocation, ALaterBurstTakesItsParticlesFromThePool) {
   second->UpdateDetails(cam.get(), {dot(200)}, rt::Point{400, 300});
   second->m_ActiveParts.reserve(40);
   second->Start();
-  EXPECT_EQ(allocationsDuring([&] { frame(); }), 0);  // the whole batch of 40, pooled
+  EXPECT_EQ(allocationsDuring([&] { frame(); }), 0u);  // the whole batch of 40, pooled
   EXPECT_EQ(second->m_ActiveParts.size(), 40u);
 }
 
