@@ -10,10 +10,12 @@
 //                  the feathers, growing to twice their size, are the largest particles.
 //   BM_FinalePeak  the last level's fireworks (seeded) around their busiest moment.
 //
-// Counters: "budget_pct" is the particles' share (the frame less an empty frame of the same
-// scene, measured in the same run), "frame_budget_pct" the whole frame, "update_pct" and
-// "render_pct" its two halves, "x_copy" the frame against a plain copy of its pixels, "live"
-// the particles shown. Frames are timed in the CPU time of their one thread.
+// Counters, all of the wall-clock time of a frame (the renderer draws its blits in bands on
+// worker threads): "budget_pct" is the particles' share (the frame less an empty frame of the
+// same scene, measured in the same run), "frame_budget_pct" the whole frame, "update_pct" and
+// "render_pct" its two halves, "cpu_pct" the CPU time the whole frame took on every thread,
+// "x_copy" the frame against a plain copy of its pixels, "live" the particles shown. On a
+// machine busy with other work the wall-clock figures come out high.
 
 #include <benchmark/benchmark.h>
 
@@ -46,18 +48,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double FrameBudgetNs = 25e6;
 
-// Frames are timed in CPU time of the one thread that runs them (the renderer included), so that
-// other work on a busy machine does not inflate the figures.
-struct ThreadClock {
-  using time_point = double;
-  static double now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-  }
-};
-double since(double t0) { return ThreadClock::now() - t0; }
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
+
+/// CPU time of the whole program (the renderer's band threads included), in ns.
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 
 rt::cairo::CairoRenderSystem& drawing() {
   static auto d = rt::cairo::install(std::filesystem::path(LB_BUILD_DIR) / "assets");
@@ -100,7 +98,7 @@ struct Sky {
   std::unique_ptr<Camera2D> cam;
   std::shared_ptr<GameObject> anchor = std::make_shared<GameObject>();
   rt::BitmapData frame{800, 600};
-  double updateNs = 0, renderNs = 0;
+  double updateNs = 0, renderNs = 0, cpuNs = 0;
 
   explicit Sky(std::uint64_t seed) {
     rt::clock::useVirtual(0);
@@ -128,13 +126,15 @@ struct Sky {
   }
   /// One frame: its update and its render, timed.
   void step() {
-    double t0 = ThreadClock::now();
+    const double cpu0 = cpuNow();
+    auto t0 = Clock::now();
     rt::clock::advance(25);
     loop.runFrame();
     updateNs += since(t0);
-    t0 = ThreadClock::now();
+    t0 = Clock::now();
     drawing().renderer().renderStage(*stage, frame, {});
     renderNs += since(t0);
+    cpuNs += cpuNow() - cpu0;
   }
   [[nodiscard]] std::size_t live() const {
     std::size_t n = 0;
@@ -190,6 +190,7 @@ void report(benchmark::State& state, const Sky& sky, double frames, double liveS
   const double particles = update + render - emptyFrameNanos();
   const double live = liveSum / frames;
   state.counters["budget_pct"] = particles / FrameBudgetNs * 100;
+  state.counters["cpu_pct"] = sky.cpuNs / frames / FrameBudgetNs * 100;
   state.counters["frame_budget_pct"] = (update + render) / FrameBudgetNs * 100;
   state.counters["update_pct"] = update / FrameBudgetNs * 100;
   state.counters["render_pct"] = render / FrameBudgetNs * 100;
@@ -208,12 +209,14 @@ void busySky(benchmark::State& state) {
     keepUp();
     sky.step();
   }
-  sky.updateNs = sky.renderNs = 0;
+  sky.updateNs = sky.renderNs = sky.cpuNs = 0;
   double frames = 0, liveSum = 0;
   for (auto _ : state) {
-    const double t0 = ThreadClock::now();
+    const double cpu0 = cpuNow();
+    const auto t0 = Clock::now();
     keepUp();
     sky.updateNs += since(t0);
+    sky.cpuNs += cpuNow() - cpu0;
     sky.step();
     liveSum += double(sky.live());
     ++frames;
@@ -248,7 +251,7 @@ void BM_FinalePeak(benchmark::State& state) {
   emptyFrameNanos();
   const int peak = finalePeakFrame();
   constexpr int window = 10;  // frames timed on each side of the busiest one
-  double updateNs = 0, renderNs = 0, frames = 0, liveSum = 0;
+  double updateNs = 0, renderNs = 0, cpuNs = 0, frames = 0, liveSum = 0;
   std::unique_ptr<Sky> last;
   for (auto _ : state) {
     state.PauseTiming();
@@ -260,7 +263,7 @@ void BM_FinalePeak(benchmark::State& state) {
       rt::clock::advance(25);
       last->loop.runFrame();
     }
-    last->updateNs = last->renderNs = 0;
+    last->updateNs = last->renderNs = last->cpuNs = 0;
     state.ResumeTiming();
     for (int f = 0; f < 2 * window + 1; ++f) {
       last->step();
@@ -269,9 +272,11 @@ void BM_FinalePeak(benchmark::State& state) {
     }
     updateNs += last->updateNs;
     renderNs += last->renderNs;
+    cpuNs += last->cpuNs;
   }
   last->updateNs = updateNs;
   last->renderNs = renderNs;
+  last->cpuNs = cpuNs;
   report(state, *last, frames, liveSum);
   state.counters["peak_frame"] = peak;
 }

@@ -79,7 +79,8 @@ class SimpleParticle : public GameObject {
   bool CheckLife();
   /// Restarts its clock: time paused until now does not count toward Age.
   void UnPause() override;
-  /// Out of its system, its skin off, off the display.
+  /// Out of its system's live list and off the display; Cam and Skin are cleared. (The skin
+  /// object itself stays with the particle, for its next life from the pool.)
   void Remove() override;
 
   /// Makes this particle a newborn copy of `source`'s template fields (no random factors yet).
