@@ -14,6 +14,14 @@ const rt::SymbolLibrary* ParticleSkins::Library() const {
   return app ? &app->symbols() : nullptr;
 }
 
+double ParticleSkins::PixelsPerUnit() const {
+  if (PixelScale > 0) return PixelScale;
+  const rt::App* app = rt::App::current();
+  if (!app) return 1;
+  const rt::Matrix m = app->stageToPixels();
+  return std::max(std::abs(m.a), std::abs(m.d));
+}
+
 const std::shared_ptr<const ParticleSkin::Art>& ParticleSkins::Get(const std::string& symbol) {
   if (const auto it = arts_.find(symbol); it != arts_.end()) return it->second;
   return arts_.emplace(symbol, draw(symbol)).first->second;

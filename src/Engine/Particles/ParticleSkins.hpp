@@ -22,7 +22,11 @@ class ParticleSkins {
  public:
   double CaptureScale = 2;  ///< pixels per art unit of the largest drawings
   int Sizes = 4;            ///< drawings of each frame, each half the size of the one before
-  double PixelScale = 1;    ///< frame pixels per logical unit; set it when the window enlarges the screen
+  double PixelScale = 0;    ///< frame pixels per logical unit; 0: as the running app shows its stage
+
+  /// The frame pixels per logical unit particles are shown at: PixelScale, else the running
+  /// app's (the larger of its two axes), else 1.
+  [[nodiscard]] double PixelsPerUnit() const;
 
   /// The library skins are taken from; none (the default) means the running app's.
   void Library(const rt::SymbolLibrary* library) { library_ = library; }

@@ -105,7 +105,7 @@ void SimpleParticle::UpdateLife() {
   const double s = lerp(SpawnSize, MaxSize, f) * zoom;
   scaleX(s);
   scaleY(s);
-  if (Skin) Skin->Fit(std::abs(s) * ParticleManager::getInstance().Skins.PixelScale);
+  if (Skin) Skin->Fit(std::abs(s) * ParticleManager::getInstance().Skins.PixelsPerUnit());
   alpha(std::clamp(lerp(StartAlpha, EndAlpha, f), 0.0, 1.0));
   if (Spin == 0) Turn = lerp(0, EndRotation, f);
   else Turn += Spin;
