@@ -1,6 +1,7 @@
 #pragma once
-// A level in play for the gameplay objects' tests: the camera scene with the game's "Back" and
-// "Front" layers, the game playing, a clean score table and random source, small
+// A level in play for the gameplay objects' tests: the effects scene (camera with "Back" and
+// "Front", the particle and splash art, a clean registry and random source, the game playing)
+// with a clean score table, small
 // boxes of art for items and creatures, and stand-ins for the ladybug and the level that carry
 // exactly what the hit rules read and write.
 
@@ -11,17 +12,13 @@
 #include <vector>
 
 #include "Engine/EngineSettings.hpp"
-#include "Engine/Objects/SceneFixture.hpp"
-#include "Engine/Tools/HelpersUtils.hpp"
 #include "Engine/Tools/Thread.hpp"
-#include "Game/GameState.hpp"
 #include "Game/Objects/FlyingCreature.hpp"
 #include "Game/Objects/HeartTeleport.hpp"
 #include "Game/Objects/PickableItem.hpp"
+#include "Game/Particles/EffectsFixture.hpp"
 #include "Game/ScoreSystem.hpp"
-#include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
-#include "Runtime/Core/Random.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 namespace playtest {
@@ -51,18 +48,13 @@ inline void drawBox(GameObject& o, double w, double h) {
   o.graphics().endFill();
 }
 
-struct Play : enginetest::Scene {
+struct Play : effectstest::EffectsScene {
   TestLevel level;
   std::shared_ptr<TestBug> bug;
   rt::SymbolLibrary creatureArt;
 
   void SetUp() override {
-    Scene::SetUp();
-    cam->AddLayer(LayerDescriptor{.name = "Back"});
-    cam->AddLayer(LayerDescriptor{.name = "Front", .dontSortDepth = true});
-    HelpersUtils::resetInstance();
-    rt::random::seed(11);
-    Main::gameState = GameState::Playing;
+    EffectsScene::SetUp();
     rt::log::setQuiet(true);
     ScoreSystem::ResetEverything();
     // A two-frame flapper for birds and butterflies.
@@ -79,8 +71,7 @@ struct Play : enginetest::Scene {
     for (int i = 0; i < 5 && Thread::PendingSleeps() > 0; ++i) vt.wait(2000);
     ScoreSystem::ResetEverything();
     rt::log::setQuiet(false);
-    Main::gameState = GameState::Initialized;
-    Scene::TearDown();
+    EffectsScene::TearDown();
   }
 
   /// An item of class T, a w x h box at `pos` in "Front".

@@ -1,0 +1,35 @@
+#include "Game/GameClasses.hpp"
+
+#include "Game/Decors/Clouds.hpp"
+#include "Game/Decors/Land.hpp"
+#include "Game/Decors/Sky.hpp"
+#include "Game/Objects/BasketBallNet.hpp"
+#include "Game/Objects/Bird.hpp"
+#include "Game/Objects/Butterfly.hpp"
+#include "Game/Objects/CoinBin.hpp"
+#include "Game/Objects/Fish.hpp"
+#include "Game/Objects/FlowerKinds.hpp"
+#include "Game/Objects/HeartTeleport.hpp"
+#include "Game/Objects/Present.hpp"
+#include "Game/Objects/Seagull.hpp"
+#include "Runtime/Symbols/SymbolLibrary.hpp"
+
+void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
+  library.registerClass<WhiteFlower>("WhiteFlower");
+  library.registerClass<BlueFlower>("BlueFlower");
+  library.registerClass<OrangeFlower>("OrangeFlower");
+  library.registerClass<PinkFlower>("PinkFlower");
+  library.registerClass<VioletFlower>("VioletFlower");
+  library.registerClass<SunFlower>("SunFlower");
+  library.registerClass<ShineFlower>("ShineFlower");
+  library.registerClass<Present>("Present");
+  library.registerClass<BasketBallNet>("BasketBallNet");
+  library.registerClass<CoinBin>("CoinBin");
+  library.registerClass<HeartTeleport>("HeartTeleport");
+  library.registerClass<Bird>("Bird");
+  library.registerClass<Butterfly>("Butterfly");
+  library.registerClass<Fish>("Fish");
+  library.registerClass<Seagull>("Seagull");
+  library.registerClass<Sky>("Sky");
+  library.registerClass<Land>("Land");
+}

@@ -1,0 +1,42 @@
+#include "Game/Objects/Fish.hpp"
+
+#include <cmath>
+
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Game/GameState.hpp"
+#include "Game/Particles/Splash.hpp"
+#include "Game/Sounds.hpp"
+#include "Main.hpp"
+
+Fish::Fish() {
+  Thread::Sleep(LifeMs, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) Remove();
+  });
+}
+
+Fish::~Fish() = default;
+
+void Fish::Update(double step) {
+  GameObject::Update(step);
+  if (Main::gameState != GameState::Playing && Main::gameState != GameState::Results) {
+    Remove();
+    return;
+  }
+  Rotation = 180 + std::atan2(Velocity.y, Velocity.x) * 57.2;
+  if (Velocity.y > 0 && Pos.y > SplashDepth && !splash && !culled) Splash();
+  if (Pos.y > BottomY) Remove();
+}
+
+void Fish::Splash() {
+  splash = true;
+  const bool small = Scale.x < 3;
+  const bool movingLeft = Velocity.x < 0;
+  const rt::Point at{Pos.x, SplashY};
+  if (small)
+    Splash::At<SplashMed>(*this, at, movingLeft);
+  else
+    Splash::At<SplashBig>(*this, at, movingLeft);
+  if (Main::gameState == GameState::Playing)
+    SoundSystem::PlaySound(small ? Sounds::snd_WaterDropSmall : Sounds::snd_WaterSplash);
+}
