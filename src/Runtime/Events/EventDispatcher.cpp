@@ -22,9 +22,11 @@ struct FrameList {
   bool dirty = false;
 };
 
+// Never destroyed: dispatchers owned by statics unsubscribe at exit, after a function-local
+// list would be gone.
 FrameList& frameList() {
-  static FrameList list;
-  return list;
+  static FrameList* list = new FrameList;
+  return *list;
 }
 
 void insertByPriority(std::vector<FrameSlot>& slots, FrameSlot slot) {

@@ -16,9 +16,11 @@ struct Registry {
   bool firing = false;
   std::uint64_t nextOrder = 1;
 };
+// Never destroyed: timers owned by the game's statics are destroyed at exit, after any
+// function-local registry would be.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 // A stopped timer's slot is taken again before the list grows, so pausing and resuming a
@@ -126,8 +128,8 @@ struct Delay::Slot {
 
 namespace {
 std::vector<std::shared_ptr<void>>& pendingDelays() {
-  static std::vector<std::shared_ptr<void>> v;
-  return v;
+  static auto* v = new std::vector<std::shared_ptr<void>>;  // never destroyed, as the registry
+  return *v;
 }
 void forget(const void* slot) {
   auto& v = pendingDelays();
