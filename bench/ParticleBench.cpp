@@ -2,12 +2,13 @@
 // timers with every particle tick and emission, the stage tick, the camera) and its render, as
 // a share of the 25 ms frame budget.
 //
-//   BM_BusySky/N   N live particles of the finale's bursts (red dots and flowers), kept up by new
-//                  bursts at random places as old ones fade. Aim: at most 15 % of the budget at
-//                  2,000, and a cost per particle ("ns_per_particle") that stays flat from 200
-//                  to 2,000.
-//   BM_EveryBurst/N  the same with all four bursts in turn (stars, feathers, flowers, dots):
-//                  the feathers, growing to twice their size, are the largest particles.
+//   BM_BusySky/live:N  N live particles of the finale's bursts (red dots and flowers), kept up
+//                  by new bursts at random places as old ones fade. Aim: at most 15 % of the
+//                  budget at 2,000, and a cost per particle ("ns_per_particle") that stays flat
+//                  from 200 to 2,000. With threads:1 the renderer blits on the frame's own
+//                  thread only (threads:0, its default bands).
+//   BM_EveryBurst/live:N  the same with all four bursts in turn (stars, feathers, flowers,
+//                  dots): the feathers, growing to twice their size, are the largest particles.
 //   BM_FinalePeak  the last level's fireworks (seeded) around their busiest moment.
 //
 // Counters, all of the wall-clock time of a frame (the renderer draws its blits in bands on
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,7 @@ struct Sky {
   std::unique_ptr<Camera2D> cam;
   std::shared_ptr<GameObject> anchor = std::make_shared<GameObject>();
   rt::BitmapData frame{800, 600};
+  rt::Renderer* renderer = &drawing().renderer();
   double updateNs = 0, renderNs = 0, cpuNs = 0;
 
   explicit Sky(std::uint64_t seed) {
@@ -132,7 +135,7 @@ struct Sky {
     loop.runFrame();
     updateNs += since(t0);
     t0 = Clock::now();
-    drawing().renderer().renderStage(*stage, frame, {});
+    renderer->renderStage(*stage, frame, {});
     renderNs += since(t0);
     cpuNs += cpuNow() - cpu0;
   }
@@ -172,22 +175,23 @@ struct Sky {
   int turn = 0;
 };
 
-/// Nanoseconds of a frame of the same scene without particles.
-double emptyFrameNanos() {
-  static const double ns = [] {
-    Sky sky(1);
-    for (int i = 0; i < 20; ++i) sky.step();
-    sky.updateNs = sky.renderNs = 0;
-    constexpr int frames = 200;
-    for (int i = 0; i < frames; ++i) sky.step();
-    return (sky.updateNs + sky.renderNs) / frames;
-  }();
-  return ns;
+/// Nanoseconds of a frame of the same scene without particles, drawn by `renderer` (null:
+/// the default one).
+double emptyFrameNanos(rt::Renderer* renderer = nullptr) {
+  static std::map<rt::Renderer*, double> measured;
+  if (const auto it = measured.find(renderer); it != measured.end()) return it->second;
+  Sky sky(1);
+  if (renderer) sky.renderer = renderer;
+  for (int i = 0; i < 20; ++i) sky.step();
+  sky.updateNs = sky.renderNs = 0;
+  constexpr int frames = 200;
+  for (int i = 0; i < frames; ++i) sky.step();
+  return measured[renderer] = (sky.updateNs + sky.renderNs) / frames;
 }
 
-void report(benchmark::State& state, const Sky& sky, double frames, double liveSum) {
+void report(benchmark::State& state, const Sky& sky, double frames, double liveSum, double emptyNs) {
   const double update = sky.updateNs / frames, render = sky.renderNs / frames;
-  const double particles = update + render - emptyFrameNanos();
+  const double particles = update + render - emptyNs;
   const double live = liveSum / frames;
   state.counters["budget_pct"] = particles / FrameBudgetNs * 100;
   state.counters["cpu_pct"] = sky.cpuNs / frames / FrameBudgetNs * 100;
@@ -202,8 +206,11 @@ void report(benchmark::State& state, const Sky& sky, double frames, double liveS
 template <bool Mixed>
 void busySky(benchmark::State& state) {
   const auto target = std::size_t(state.range(0));
-  emptyFrameNanos();
+  static rt::Renderer oneThread(drawing().canvases(), 1);
+  rt::Renderer* renderer = state.range(1) == 1 ? &oneThread : nullptr;
+  const double empty = emptyFrameNanos(renderer);
   Sky sky(5);
+  if (renderer) sky.renderer = renderer;
   auto keepUp = [&] { Mixed ? sky.keepUpMixed(target) : sky.keepUp(target); };
   for (int i = 0; i < 160; ++i) {  // four seconds: the bursts in their steady flow
     keepUp();
@@ -221,7 +228,7 @@ void busySky(benchmark::State& state) {
     liveSum += double(sky.live());
     ++frames;
   }
-  report(state, sky, frames, liveSum);
+  report(state, sky, frames, liveSum, empty);
 }
 void BM_BusySky(benchmark::State& state) { busySky<false>(state); }
 void BM_EveryBurst(benchmark::State& state) { busySky<true>(state); }
@@ -248,7 +255,7 @@ int finalePeakFrame() {
 }
 
 void BM_FinalePeak(benchmark::State& state) {
-  emptyFrameNanos();
+  const double empty = emptyFrameNanos();
   const int peak = finalePeakFrame();
   constexpr int window = 10;  // frames timed on each side of the busiest one
   double updateNs = 0, renderNs = 0, cpuNs = 0, frames = 0, liveSum = 0;
@@ -277,13 +284,18 @@ void BM_FinalePeak(benchmark::State& state) {
   last->updateNs = updateNs;
   last->renderNs = renderNs;
   last->cpuNs = cpuNs;
-  report(state, *last, frames, liveSum);
+  report(state, *last, frames, liveSum, empty);
   state.counters["peak_frame"] = peak;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BusySky)->Arg(200)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EveryBurst)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusySky)
+    ->ArgsProduct({{200, 500, 1000, 2000}, {0}})
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->ArgNames({"live", "threads"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EveryBurst)->ArgsProduct({{200, 2000}, {0}})->ArgNames({"live", "threads"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FinalePeak)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
