@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Demo/DemoScene.hpp"
+#include "Engine/Tools/Camera2D.hpp"
+#include "Game/BasicLevel.hpp"
+#include "Game/Objects/Boat.hpp"
+#include "Game/Objects/LadyBug.hpp"
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Thread.hpp"
@@ -23,22 +27,11 @@
 using nlohmann::json;
 
 // ---- stand-ins -------------------------------------------------------------------------
-// The level, the boat and the screens come with later parts of the game. Until each lands,
+// The screens come with later parts of the game. Until each lands,
 // the stand-in below keeps its step of Main in its place; each is replaced by the one call it
 // names.
 namespace {
 namespace later {
-
-/// std::make_shared<BasicLevel>(level).
-std::shared_ptr<BasicLevel> buildLevel(int level) {
-  rt::log::warn("level {} cannot be built yet: the game has no levels", level);
-  return nullptr;
-}
-
-/// Boat::JumpingPower, and Boat::MaxJumpingPower. Both bounds of the boat are 10, so the power
-/// is always 10.
-constexpr int MaxJumpingPower = 10;
-int jumpingPower() { return MaxJumpingPower; }
 
 /// MainMenu::Show(). The runtime's demo scene stands where the menu goes: at the bottom of the
 /// root, beneath the camera's layers; and, as the menu does, "Started the Game" is won 2000 ms
@@ -58,6 +51,23 @@ void showMainMenu(Main& root) {
 
 // ---- reading the saved progress ---------------------------------------------------------
 namespace {
+
+json position(const rt::Point& p) { return {{"x", p.x}, {"y", p.y}}; }
+
+/// The level's part of the state dump: which level, the flowers still to gather, where the
+/// ladybug, the boat and the camera are.
+void levelFields(json& s) {
+  const BasicLevel* level = Main::currentLevel.get();
+  s["level"] = level ? json(level->Index) : json(nullptr);
+  s["flowersLeft"] = level ? json(level->TotalFlowers - level->FlowersGathered) : json(nullptr);
+  std::shared_ptr<LadyBug> bug;
+  if (GameSettings::Cam)
+    for (const auto& b : GameSettings::Cam->GetGameObjects<LadyBug>()) bug = b;
+  s["ladybug"] = bug ? position(bug->Pos) : json(nullptr);
+  s["boat"] = level && level->boat ? position(level->boat->Pos) : json(nullptr);
+  s["camera"] = GameSettings::Cam ? position(GameSettings::Cam->Pos) : json(nullptr);
+  if (level) s["screen"] = "Level";
+}
 
 bool isCount(const json& v, int lo, int hi) {
   if (!v.is_number_integer()) return false;
@@ -158,12 +168,24 @@ void Main::Init() {
       for (const Achievement& a : ScoreSystem::UnlockedAchievements) ids.push_back(a.id);
       s["achievements"] = std::move(ids);
       s["muted"] = SoundSystem::Mixer && SoundSystem::Mixer->Mute() == 1;
+      levelFields(s);
     };
   }
   showFirstScreen();
 }
 
 void Main::showFirstScreen() {
+  // --start-level skips the menus, into a level the saved progress has opened.
+  const rt::App* app = rt::App::current();
+  if (app && app->options().startLevel) {
+    const int level = *app->options().startLevel;
+    if (level == 1 || !BasicLevel::IsLevelLocked(level - 1)) {
+      LoadLevel(level);
+      return;
+    }
+    rt::log::warn("level {} is still locked (finish level {} first, or use --unlock-all); showing the menu", level,
+                  level - 1);
+  }
   // The logo screen (GameConst::SHOW_LOGO_SCEREN, off) comes with the screens.
   later::showMainMenu(*this);
 }
@@ -193,7 +215,7 @@ void Main::firstFrame() {
 // ---- levels ------------------------------------------------------------------------------
 
 void Main::LoadLevel(int level, std::function<void()> callback) {
-  currentLevel = later::buildLevel(level);
+  currentLevel = std::make_shared<BasicLevel>(level);
   if (callback) Thread::Sleep(100, std::move(callback));
 }
 
@@ -217,7 +239,7 @@ void Main::SaveProgress() {
   json achievements = json::array();
   for (const Achievement& a : ScoreSystem::UnlockedAchievements) achievements.push_back(toJson(a));
   store->set("achievements", std::move(achievements));
-  store->set("JumpingPower", later::jumpingPower());
+  store->set("JumpingPower", Boat::JumpingPower());
   store->flush();
 }
 
@@ -269,8 +291,8 @@ void Main::ClearProgress() {
   ScoreSystem::ResetAchievements();
   ScoreSystem::ResetFinalScore();
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_ClearScores);
-  // Boat::JumpingPower = Boat::MaxJumpingPower and LevelsScreen::LevelPlayed = false come with
-  // the boat and the level selection; the power is 10 whatever is set.
+  Boat::JumpingPower(Boat::MaxJumpingPower);
+  // LevelsScreen::LevelPlayed = false comes with the level selection.
   SaveProgress();
 }
 

@@ -44,6 +44,7 @@ App::App(Options options)
     throw std::runtime_error("cannot find the game's art in " + symbolsDir.string() +
                              " (set LB_ASSETS_DIR to the assets folder)");
   symbols_->loadDirectory(symbolsDir);
+  if (std::filesystem::is_directory(assetsDir_ / "levels")) symbols_->loadDirectory(assetsDir_ / "levels");
   log::debug("assets from {}, saves in {}", assetsDir_.string(), dataDir_.string());
 }
 

@@ -1,0 +1,534 @@
+#include "Game/BasicLevel.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "Engine/EngineSettings.hpp"
+#include "Engine/Particles/ParticleManager.hpp"
+#include "Engine/Simulations/Water/Water2D.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Camera2D.hpp"
+#include "Engine/Tools/KeyManager.hpp"
+#include "Game/Decors/Clouds.hpp"
+#include "Game/Decors/Land.hpp"
+#include "Game/Decors/Sky.hpp"
+#include "Game/GameClasses.hpp"
+#include "Game/GameConst.hpp"
+#include "Game/GameSettings.hpp"
+#include "Game/GameState.hpp"
+#include "Game/Objects/BasketBallNet.hpp"
+#include "Game/Objects/Basket.hpp"
+#include "Game/Objects/Bird.hpp"
+#include "Game/Objects/Boat.hpp"
+#include "Game/Objects/Butterfly.hpp"
+#include "Game/Objects/CoinBin.hpp"
+#include "Game/Objects/Fish.hpp"
+#include "Game/Objects/GameArt.hpp"
+#include "Game/Objects/HeartTeleport.hpp"
+#include "Game/Objects/Hero.hpp"
+#include "Game/Objects/HeroF.hpp"
+#include "Game/Objects/IFlower.hpp"
+#include "Game/Objects/PickableItem.hpp"
+// The flying pigs land with the creatures; until their header is in, no pig is spawned.
+#if __has_include("Game/Objects/Pig.hpp")
+#include "Game/Objects/Pig.hpp"
+#define LB_FLYING_PIGS 1
+#endif
+#include "Game/Objects/Present.hpp"
+#include "Game/Objects/Seagull.hpp"
+#include "Game/Particles/Fireworks.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
+#include "Main.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Core/Random.hpp"
+#include "Runtime/Display/Stage.hpp"
+#include "Runtime/Events/Event.hpp"
+#include "Runtime/Symbols/SymbolLibrary.hpp"
+
+double& BasicLevel::SpeedFactor = EngineSettings::SpeedFactor;
+
+namespace {
+
+/// The levels whose start asks the root for an interstitial.
+constexpr int AdLevels[] = {1, 4, 8, 13, 17, 21, 25, 30};
+
+/// A bird's lives from its layout name: "boss_3" has 3, "boss" (or "boss_" without a number)
+/// 2; a name without "boss" keeps the bird's own.
+void birdLivesFromName(Bird& bird) {
+  const std::string& name = bird.name();
+  if (name.find("boss") == std::string::npos) return;
+  bird.Life = 2;
+  const auto underscore = name.find('_');
+  if (underscore == std::string::npos) return;
+  int lives = 0;
+  const char* first = name.data() + underscore + 1;
+  const auto [end, error] = std::from_chars(first, name.data() + name.size(), lives);
+  if (error == std::errc() && end != first) bird.Life = lives;
+}
+
+/// A startled bird drifts between the side walls: its x clamped, its drift reversed.
+void keepBetweenWalls(GameObject* bird) {
+  if (!bird) return;
+  const double half = bird->width() / 2;
+  if (bird->Pos.x < half || bird->Pos.x > 800 - half) {
+    bird->Pos.x = std::clamp(bird->Pos.x, half, 800 - half);
+    bird->Velocity.x = -bird->Velocity.x;
+  }
+}
+
+/// The whole part of a non-negative number, as the spawners take their random waits.
+unsigned wholeMs(double ms) { return static_cast<unsigned>(std::trunc(ms)); }
+
+}  // namespace
+
+quitBtnin::quitBtnin() { setTimeline(GameArt::Timeline("quitBtnin")); }
+
+// ---- construction ------------------------------------------------------------------------
+
+BasicLevel::BasicLevel(int level) {
+  Index = level;
+  build();
+}
+
+BasicLevel::~BasicLevel() {
+  *alive_ = false;
+  if (!removed_) DisableInteraction();
+}
+
+bool BasicLevel::IsLevelLocked(int n) {
+  return std::find(Main::GameProgress.begin(), Main::GameProgress.end(), n) == Main::GameProgress.end();
+}
+
+std::string BasicLevel::LayoutName(int n) { return "Level" + std::to_string(n + GameConst::LEVEL_START_AT_LEVEL); }
+
+void BasicLevel::build() {
+  Camera2D& cam = *GameSettings::Cam;
+  // The layout's children and the backdrop become the game's classes.
+  RegisterGameObjectClasses(GameArt::Library());
+#ifdef LB_FLYING_PIGS
+  if (!GameArt::Library().isRegistered("Pig")) GameArt::Library().registerClass<Pig>("Pig");
+#endif
+  SoundSystem::FadeAndStop(Sounds::music_IntroLevels);
+
+  sky = GameArt::Make<Sky>("Sky");
+  sky->LayerDepth(0);
+  cam.Add(sky, "Back");
+  clouds = std::make_shared<Clouds>();
+  clouds->LayerDepth(2);
+  cam.Add(clouds, "Back");
+  land = GameArt::Make<Land>("Land");
+  land->LayerDepth(1);
+  cam.Add(land, "Back");
+
+  // Two strips of water: one behind the boat, a darker one in front of it.
+  struct Strip {
+    int stepRate;
+    double y;
+    double shade;
+    int depth;
+  };
+  for (const Strip s : {Strip{150, 505, 1, 2}, Strip{100, 530, 0.8, 6}}) {
+    auto strip = std::make_shared<Water2D>();
+    const rt::Rgb base = 0x2DCAF3;
+    const auto channel = [&](int shift) { return static_cast<rt::Rgb>(((base >> shift) & 0xFF) * s.shade) << shift; };
+    strip->Init(41, 20, 90, 10, 5, channel(16) | channel(8) | channel(0), s.stepRate);
+    strip->LayerDepth(s.depth);
+    cam.Add(strip, "Back");
+    strip->Pos = {0, s.y};
+    strip->CreateSamples();
+    strip->EnableWaves();
+    water.push_back(std::move(strip));
+  }
+
+  boat = std::make_shared<Boat>();
+  boat->LayerDepth(4);
+  boat->Pos = {400, 440};
+  cam.Add(boat, "Back");
+  boat->CreateUpdateObject().OnUpdate = [](GameObject* b) {
+    if (b) static_cast<Boat*>(b)->WaterLine();
+  };
+  boat->UpdateObject->target = boat;
+
+  hero = std::make_shared<Hero>();
+  hero->UniformScale = 0.5;
+  hero->LayerDepth(3);
+  hero->SetAnimState("idle");
+  cam.Add(hero, "Back");
+  hero->CreateUpdateObject().OnUpdate = [boat = std::weak_ptr<Boat>(boat)](GameObject* h) {
+    if (auto b = boat.lock(); b && h) static_cast<Hero*>(h)->Ride(*b);
+  };
+  hero->UpdateObject->target = hero;
+
+  heroF = std::make_shared<HeroF>();
+  heroF->UniformScale = 0.5;
+  heroF->Pos = {150, 390};
+  heroF->LayerDepth(2);
+  cam.Add(heroF, "Back");
+
+  basket = std::make_shared<Basket>();
+  basket->Pos = {50, 430};
+  basket->LayerDepth(2);
+  cam.Add(basket, "Back");
+
+  quitBtninF = std::make_shared<quitBtnin>();
+  quitBtninF->Pos = {50, 330};
+  quitBtninF->LayerDepth(2);
+  cam.Add(quitBtninF, "Back");
+  quitListener_ = quitBtninF->addEventListener(rt::events::MouseDown, [this](rt::Event&) { ShowQuitDialog(); });
+  quitBtninF->EnableMouseInteractivity();
+
+  fishThread = std::make_unique<Thread>(1000);
+  fishThread->SetCallback([this] { spawnFish(); });
+  fishThread->Start();
+  seagullThread = std::make_unique<Thread>(1000);
+  seagullThread->SetCallback([this] { spawnSeagull(); });
+  seagullThread->Start();
+  pigThread = std::make_unique<Thread>(1000);
+  pigThread->SetCallback([this] { spawnPig(); });
+  if (Index >= GameConst::PIGS_START_LEVEL) pigThread->Start();
+
+  ScoreSystem::Reset();
+  loadLayout();
+
+  cam.Pos = {0, 0};
+  hero->arrow->visible(false);
+  Thread::Sleep(GameConst::Overview_StartUpDelay, [this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired() && !removed_) startOverview();
+  });
+}
+
+// ---- the layout --------------------------------------------------------------------------
+
+void BasicLevel::loadLayout() {
+  FlowersGathered = 0;
+  flowersBin.clear();
+  butterflyBin.clear();
+  teleports.clear();
+
+  rt::SymbolLibrary& library = GameArt::Library();
+  auto layout = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(library.instantiate(LayoutName(Index)));
+  if (!layout) throw std::runtime_error("the layout " + LayoutName(Index) + " is not a clip with children");
+
+  std::shared_ptr<HeartTeleport> hub;
+  std::size_t i = 0;
+  while (i < layout->numChildren()) {
+    const auto before = layout->numChildren();
+    if (auto child = std::dynamic_pointer_cast<GameObject>(layout->childPtrAt(i))) placeLayoutChild(child, hub);
+    // A child moved into the scene leaves the layout: the next one takes its place.
+    if (layout->numChildren() == before) ++i;
+  }
+  // The layout clip and whatever it still holds go with it.
+}
+
+void BasicLevel::placeLayoutChild(const std::shared_ptr<GameObject>& child, std::shared_ptr<HeartTeleport>& hub) {
+  Camera2D& cam = *GameSettings::Cam;
+  const double layoutY = child->y();
+
+  if (child->className() == "HelpWidget") {
+    child->PosLock = true;
+    cam.Add(child, "Front", true);
+    return;
+  }
+
+  if (auto item = std::dynamic_pointer_cast<PickableItem>(child)) {
+    const bool flower = dynamic_cast<IFlower*>(item.get()) != nullptr;
+    const bool coin = dynamic_cast<CoinBin*>(item.get()) != nullptr;
+    const bool known = flower || coin || dynamic_cast<Present*>(item.get()) || dynamic_cast<BasketBallNet*>(item.get());
+    if (!known) return;
+    highestObjectPos = std::min(highestObjectPos, layoutY);
+    // Once found, the hidden coin stays in the layout and is never shown again.
+    if (coin && !ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_HiddenCoin)) return;
+    cam.Add(item, "Front", true);
+    flowersBin.push_back(item);
+    if (flower) ++TotalFlowers;
+    return;
+  }
+
+  if (auto teleport = std::dynamic_pointer_cast<HeartTeleport>(child)) {
+    highestObjectPos = std::min(highestObjectPos, layoutY);
+    cam.Add(teleport, "Front", true);
+    teleports.push_back(teleport);
+    if (!hub) {
+      hub = teleport;
+    } else {
+      teleport->Exit = hub;
+      hub->Exit = teleport;
+    }
+    return;
+  }
+
+  if (auto creature = std::dynamic_pointer_cast<FlyingCreature>(child)) {
+    auto* bird = dynamic_cast<Bird*>(creature.get());
+    if (!bird && !dynamic_cast<Butterfly*>(creature.get())) return;
+    highestObjectPos = std::min(highestObjectPos, layoutY);
+    cam.Add(creature, "Front", true);
+    butterflyBin.push_back(creature);
+    if (bird) {
+      birdLivesFromName(*bird);
+      creature->CreateUpdateObject().OnUpdate = keepBetweenWalls;
+      creature->UpdateObject->target = creature;
+    } else if (creature->name() == "boss") {
+      creature->Life = 2;
+    }
+  }
+}
+
+// ---- the overview ------------------------------------------------------------------------
+
+void BasicLevel::startOverview() {
+  if (Main::game && GameArt::Library().has("OverviewUI")) {
+    overviewUI_ = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate("OverviewUI"));
+    if (overviewUI_) Main::game->addChild(overviewUI_);
+  }
+  ScoreSystem::RegisterAchievement(ScoreSystem::AC_Overview);
+  SoundSystem::PlaySound(Sounds::snd_WaterAmb);
+  SoundSystem::PlaySound(Sounds::music_Overview);
+  overviewPan([this] { overviewEnded(); });
+}
+
+void BasicLevel::overviewPan(std::function<void()> onEnd) {
+  Camera2D& cam = *GameSettings::Cam;
+  auto alive = std::weak_ptr<bool>(alive_);
+  cam.MoveTo(rt::Point{0, highestObjectPos - 300}, [this, alive, onEnd = std::move(onEnd)]() mutable {
+    if (alive.expired() || removed_) return;
+    Camera2D& c = *GameSettings::Cam;
+    rt::Point top{0, highestObjectPos - 300};
+    if (c.Constrains) c.ValidateCoord(top);
+    c.Pos = top;
+    Thread::Sleep(GameConst::Overview_WaitTime, [this, alive, onEnd = std::move(onEnd)]() mutable {
+      if (alive.expired() || removed_) return;
+      GameSettings::Cam->MoveTo(rt::Point{0, 0}, [alive, onEnd = std::move(onEnd), this] {
+        if (!alive.expired() && !removed_) onEnd();
+      });
+    });
+  });
+}
+
+void BasicLevel::overviewEnded() {
+  SoundSystem::FadeAndStop(Sounds::music_Overview, 500);
+  SoundSystem::PlaySound(Sounds::music_InGame);
+  if (overviewUI_) overviewUI_->removeFromParent();
+  overviewUI_.reset();
+  GameSettings::Cam->AttachTo(hero);
+  mapInput();
+  Main::gameState = GameState::Playing;
+  if (Index == 5) ScoreSystem::RegisterAchievement(ScoreSystem::AC_UnlockedGame);
+  if (Index == 10) ScoreSystem::RegisterAchievement(ScoreSystem::AC_HalfWay);
+  if (Index == 15) ScoreSystem::RegisterAchievement(ScoreSystem::AC_PemmyFan);
+  if (Main::game && std::find(std::begin(AdLevels), std::end(AdLevels), Index) != std::end(AdLevels)) {
+    rt::Event ask(Main::ShowAddNotice);
+    Main::game->dispatchEvent(ask);
+  }
+}
+
+// ---- input -------------------------------------------------------------------------------
+
+void BasicLevel::mapInput() {
+  stage_ = Main::game && Main::game->stage() ? Main::game->stage() : rt::Stage::current();
+  if (!stage_) return;
+  keyManager = std::make_shared<KeyManager>(*stage_);
+  throwListener_ = stage_->addEventListener(rt::events::MouseUp, [this](rt::Event& e) {
+    if (hero) hero->Throw(&e);
+  });
+  stopListener_ = stage_->addEventListener(rt::events::MouseUp, [this](rt::Event&) {
+    mouseIsDown = false;
+    if (boat) boat->Stop();
+  });
+  downListener_ = stage_->addEventListener(rt::events::MouseDown, [this](rt::Event&) { mouseIsDown = true; });
+  jumpListener_ = stage_->addEventListener(rt::events::DoubleClick, [this](rt::Event&) {
+    if (boat) boat->Jump();
+  });
+  steerListener_ = stage_->addEventListener(rt::events::EnterFrame, [this](rt::Event&) { steer(); });
+  hero->arrow->visible(true);
+}
+
+void BasicLevel::steer() {
+  if (!mouseIsDown || !boat || !stage_) return;
+  const double pointerX = stage_->pointer().x;
+  if (boat->x() - DeadZoneLeft > pointerX)
+    boat->GoLeft();
+  else if (boat->x() + DeadZoneRight < pointerX)
+    boat->GoRight();
+  else
+    boat->Stop();
+}
+
+void BasicLevel::DisableInteraction() {
+  if (boat) boat->Stop();
+  if (keyManager) keyManager->Flush();
+  keyManager.reset();
+  if (quitBtninF && quitListener_) quitBtninF->removeEventListener(quitListener_);
+  quitListener_ = 0;
+  if (stage_) {
+    for (rt::ListenerId* id : {&throwListener_, &stopListener_, &downListener_, &jumpListener_, &steerListener_}) {
+      if (*id) stage_->removeEventListener(*id);
+      *id = 0;
+    }
+  }
+  mouseIsDown = false;
+}
+
+// ---- spawners ----------------------------------------------------------------------------
+
+void BasicLevel::spawnFish() {
+  Camera2D* cam = GameSettings::Cam.get();
+  if (!Main::currentLevel || !cam || cam->paused) return;
+  fishThread->Interval(1000 + wholeMs(rt::random::next() * 1000));
+  auto fish = GameArt::Make<Fish>("Fish");
+  fish->EnableMouseInteractivity();
+  fish->OnClickHandler([](rt::MouseEvent&) { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Fisherman); });
+  fish->Pos = {800 - rt::random::next() * 900, 570};
+  fish->LayerDepth(5);
+  cam->Add(fish, "Back");
+  fish->Acceleration.y = GameConst::Gravity;
+  fish->Velocity.x = rt::random::next() < 0.5 ? 1 : -1;
+  fish->Velocity.y = -5 - rt::random::next() * 2;
+  if (ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_BigFish) && rt::random::next() >= 0.5 &&
+      Main::gameState == GameState::Playing && Index % 5 == 0) {
+    ScoreSystem::RegisterAchievement(ScoreSystem::AC_BigFish);
+    fish->Scale = {3, 3};
+    fish->Velocity.y *= 1.5;
+  }
+  if (fish->Velocity.x > 0) fish->Scale.y = -fish->Scale.y;
+  fishBin.push_back(std::move(fish));
+}
+
+void BasicLevel::spawnSeagull() {
+  Camera2D* cam = GameSettings::Cam.get();
+  if (!Main::currentLevel || !cam || cam->paused) return;
+  seagullThread->Interval(2500 + wholeMs(rt::random::next() * 1000));
+  auto gull = GameArt::Make<Seagull>("Seagull");
+  const double side = rt::random::next() < 0.5 ? -1 : 1;
+  gull->Velocity = {side * (rt::random::next() * 2 + 0.5), 0};
+  gull->Shake = rt::random::next() * 0.2;
+  const double w = gull->width();
+  if (gull->Velocity.x > 0)
+    gull->Pos = {-w, rt::random::next() * 400 - 500};
+  else
+    gull->Pos = {800 + w, rt::random::next() * 400 - 800};
+  gull->LayerDepth(4);
+  gull->UniformScale = 0.3 * rt::random::next() + 0.2;
+  if (gull->Velocity.x < 0) gull->Scale.x = -gull->Scale.x;
+  cam->Add(gull, "Back");
+  seagullBin.push_back(std::move(gull));
+}
+
+void BasicLevel::spawnPig() {
+  Camera2D* cam = GameSettings::Cam.get();
+  if (!Main::currentLevel || !cam) return;
+  pigThread->Interval(4500 + wholeMs(rt::random::next() * 1500));
+#ifdef LB_FLYING_PIGS
+  auto pig = GameArt::Make<Pig>("Pig");
+  pig->LayerDepth(30);
+  cam->Add(pig, "Back");
+  pigBin.push_back(std::move(pig));
+#endif
+}
+
+// ---- quitting and the end ----------------------------------------------------------------
+
+void BasicLevel::ShowQuitDialog() {
+  if (Main::gameState != GameState::Playing || !GameSettings::Cam) return;
+  // The quit confirmation comes with the screens: until then the button pauses the game and
+  // a second press lets it go on.
+  GameSettings::Cam->TogglePause();
+}
+
+void BasicLevel::QuitToLevels() {
+  Remove();
+  SoundSystem::FadeAndStop(Sounds::snd_WaterAmb);
+  SoundSystem::FadeAndStop(Sounds::music_InGame);
+  SoundSystem::PlaySound(Sounds::music_IntroLevels);
+  // The level selection comes with the screens.
+  rt::log::info("level quit: the level selection is shown next");
+}
+
+void BasicLevel::ShowResults(int level) {
+  if (std::find(Main::GameProgress.begin(), Main::GameProgress.end(), level) == Main::GameProgress.end())
+    Main::GameProgress.push_back(level);
+  ScoreSystem::RegisterLevelScore(level);
+  if (Main::game) Main::game->SaveProgress();
+  BasicLevel* current = Main::currentLevel.get();
+  if (current) current->DisableInteraction();
+  SoundSystem::FadeAndStop(Sounds::snd_WaterAmb);
+  SoundSystem::PlaySound(Sounds::snd_Pemmy_LevelComplete);
+  SoundSystem::FadeAndStop(Sounds::music_InGame);
+  SoundSystem::PlaySound(Sounds::music_IntroLevels);
+  Main::gameState = GameState::Results;
+  if (current && current->hero) current->hero->CanThrow(false);
+  rt::log::info("level {} complete with {} points", level, ScoreSystem::ScoreFormatted());
+}
+
+void BasicLevel::Explosions(std::function<void()> onEnd) {
+  fireworks_ = std::make_unique<Fireworks>(*GameSettings::Cam);
+  fireworks_->Start(std::move(onEnd));
+}
+
+void BasicLevel::removeCreatures() {
+  // Removing a creature outside play takes it out of its list: walk a list already let go.
+  if (fishThread) fishThread->Remove();
+  fishThread.reset();
+  for (const auto& fish : std::exchange(fishBin, {}))
+    if (fish) fish->Remove();
+  if (seagullThread) seagullThread->Remove();
+  seagullThread.reset();
+  for (const auto& gull : std::exchange(seagullBin, {}))
+    if (gull) gull->Remove();
+  if (pigThread) pigThread->Remove();
+  pigThread.reset();
+#ifdef LB_FLYING_PIGS
+  for (const auto& pig : std::exchange(pigBin, {}))
+    if (pig) pig->Remove();
+#endif
+  pigBin.clear();
+}
+
+void BasicLevel::Remove() {
+  if (removed_) return;
+  removed_ = true;
+  *alive_ = false;
+  SoundSystem::FadeAndStop(Sounds::snd_Reel);
+  Main::gameState = GameState::Stopped;
+  Camera2D* cam = GameSettings::Cam.get();
+  if (cam) cam->Detach();
+  DisableInteraction();
+  if (fireworks_) fireworks_->Stop();
+  removeCreatures();
+
+  for (const auto& item : std::exchange(flowersBin, {}))
+    if (item) item->Remove();
+  for (const auto& creature : std::exchange(butterflyBin, {}))
+    if (creature) creature->Remove();
+  for (const auto& teleport : std::exchange(teleports, {}))
+    if (teleport) teleport->Remove();
+  for (const auto& strip : std::exchange(water, {}))
+    if (strip) strip->Remove();
+
+  if (cam) {
+    cam->ClearLayer("Front");
+    cam->ClearLayer("Back");
+    if (Layer* front = cam->GetLayer("Front")) front->graphics().clear();
+  }
+  if (overviewUI_) overviewUI_->removeFromParent();
+  overviewUI_.reset();
+  basket.reset();
+  hero.reset();
+  heroF.reset();
+  sky.reset();
+  land.reset();
+  clouds.reset();
+  boat.reset();
+  quitBtninF.reset();
+  ParticleManager::getInstance().Clear();
+
+  // The root's reference may be the last: keep the level until this teardown returns.
+  const auto keep = Main::currentLevel.get() == this ? Main::currentLevel : nullptr;
+  Main::currentLevel.reset();
+  if (Main::game) {
+    rt::Event rate(Main::ShowRateNotice);
+    Main::game->dispatchEvent(rate);
+  }
+}

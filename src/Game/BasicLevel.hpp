@@ -1,0 +1,148 @@
+#pragma once
+// One level being played, from the moment it is picked until its results or the quit dialog
+// end it. It builds the scene (sky, clouds, shore, two water strips, boat, hero, heroine,
+// basket, quit button), moves the level's layout "Level" + (n + 1) from its editor-drawn clip
+// into the camera's "Front" layer, starts the fish, seagull and pig spawners, pans the camera
+// up to the top of the level and back, then maps the pointer onto the boat and the hero. Every
+// gameplay object reaches the boat, the hero, the heroine, the basket and the lists of things
+// to hit through it (Main::currentLevel).
+//
+//   Main::currentLevel = std::make_shared<BasicLevel>(3);   // Main::LoadLevel does this
+//   ...
+//   Main::currentLevel->Remove();                            // the teardown leaves nothing
+//
+// The layout: the direct children of the clip "LevelN" are moved into "Front" with their
+// placement kept, in their order, and registered by class: every IFlower, Present,
+// BasketBallNet (and, while its achievement is open, CoinBin) in flowersBin; HeartTeleport in
+// teleports (the first one met is the hub: every later one leads to it, it leads to the last);
+// Butterfly and Bird in butterflyBin ("boss" butterflies have 2 lives, birds named "boss_N" N,
+// or 2 without a number); HelpWidget is fixed on the screen. Anything else is discarded.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Objects/GameObject.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Runtime/Events/EventDispatcher.hpp"
+
+class Basket;
+class Bird;
+class Boat;
+class Clouds;
+class Fireworks;
+class Fish;
+class FlyingCreature;
+class HeartTeleport;
+class Hero;
+class HeroF;
+class KeyManager;
+class Land;
+class Pig;
+class PickableItem;
+class Seagull;
+class Sky;
+class Water2D;
+namespace rt {
+class DisplayObjectContainer;
+class MovieClip;
+class Stage;
+}  // namespace rt
+
+/// The in-scene quit button: a press opens the quit dialog during play.
+class quitBtnin : public GameObject {
+ public:
+  quitBtnin();
+  [[nodiscard]] std::string className() const override { return "quitBtnin"; }
+};
+
+class BasicLevel {
+ public:
+  /// The level's time scale of every object's movement; Game_NormalSpeed in play. The engine
+  /// reads it as EngineSettings::SpeedFactor: this name is that one.
+  static double& SpeedFactor;
+  /// The steering's dead zone: the boat holds still while the pointer is within 70 units to its
+  /// left and 60 to its right.
+  static constexpr double DeadZoneLeft = 70, DeadZoneRight = 60;
+
+  /// Builds the level `level` (1..30) in the order of its construction; see the file comment.
+  explicit BasicLevel(int level = 1);
+  ~BasicLevel();
+  BasicLevel(const BasicLevel&) = delete;
+  BasicLevel& operator=(const BasicLevel&) = delete;
+
+  /// True when level n is not in the completed list (Main::GameProgress).
+  [[nodiscard]] static bool IsLevelLocked(int n);
+  /// The layout symbol of level n: "Level" + (n + LEVEL_START_AT_LEVEL).
+  [[nodiscard]] static std::string LayoutName(int n);
+
+  int Index = 0;                                      ///< the level number, 1..30
+  std::shared_ptr<Boat> boat;
+  std::shared_ptr<Hero> hero;
+  std::shared_ptr<HeroF> heroF;                       ///< Pemmy, the heroine
+  std::shared_ptr<Basket> basket;
+  std::shared_ptr<quitBtnin> quitBtninF;
+  std::vector<std::shared_ptr<PickableItem>> flowersBin;      ///< flowers, presents, nets, coins
+  std::vector<std::shared_ptr<FlyingCreature>> butterflyBin;  ///< butterflies and birds
+  std::vector<std::shared_ptr<HeartTeleport>> teleports;
+  std::vector<std::shared_ptr<Fish>> fishBin;
+  std::vector<std::shared_ptr<Seagull>> seagullBin;
+  std::vector<std::shared_ptr<Pig>> pigBin;
+  int FlowersGathered = 0;                            ///< flowers hit so far
+  int TotalFlowers = 0;                               ///< flowers of the layout
+
+  /// The fireworks of the last level; `onEnd` runs a second after the last burst.
+  void Explosions(std::function<void()> onEnd);
+  /// The quit button's press: during play, pauses the camera and asks whether to quit.
+  void ShowQuitDialog();
+  /// The quit dialog's "yes": the teardown, then the level selection with its music.
+  void QuitToLevels();
+  /// The level is complete: what the results screen does when it opens (the level marked
+  /// completed, its score recorded, the progress saved, the input ended, state Results, no more
+  /// throws, the closing sounds). The results screen itself is drawn by the screens.
+  static void ShowResults(int level);
+  /// Detaches every input handler the level attached; stops the boat.
+  void DisableInteraction();
+  /// The teardown: timers, creatures, items, water and both layers gone, the particles
+  /// cleared, Main::currentLevel none, "shosRate" raised. Safe to repeat.
+  void Remove();
+
+  /// The smallest layout y of the registered objects (600 without any): the top of the level.
+  [[nodiscard]] double HighestObjectPos() const { return highestObjectPos; }
+  /// The pointer is held (steering).
+  [[nodiscard]] bool MouseIsDown() const { return mouseIsDown; }
+
+ private:
+  void build();
+  void loadLayout();
+  void placeLayoutChild(const std::shared_ptr<GameObject>& child, std::shared_ptr<HeartTeleport>& hub);
+  void startOverview();
+  void overviewPan(std::function<void()> onEnd);
+  void overviewEnded();
+  void mapInput();
+  void steer();
+  void spawnFish();
+  void spawnSeagull();
+  void spawnPig();
+  void removeCreatures();
+
+  double highestObjectPos = 600;
+  std::vector<std::shared_ptr<Water2D>> water;
+  std::shared_ptr<Sky> sky;
+  std::shared_ptr<Clouds> clouds;
+  std::shared_ptr<Land> land;
+  std::unique_ptr<Thread> fishThread, seagullThread, pigThread;
+  std::shared_ptr<KeyManager> keyManager;
+  bool mouseIsDown = false;
+
+  std::shared_ptr<rt::MovieClip> overviewUI_;   // the overlay of the opening pan
+  std::unique_ptr<Fireworks> fireworks_;
+  rt::Stage* stage_ = nullptr;                  // the display root the input is attached to
+  rt::ListenerId throwListener_ = 0, stopListener_ = 0, downListener_ = 0, jumpListener_ = 0,
+                 steerListener_ = 0, quitListener_ = 0;
+  bool removed_ = false;
+  // Expires with the level: the one-shot delays of its overview check it before they act.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

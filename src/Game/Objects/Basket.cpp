@@ -1,0 +1,5 @@
+#include "Game/Objects/Basket.hpp"
+
+#include "Game/Objects/GameArt.hpp"
+
+Basket::Basket() { setTimeline(GameArt::Timeline("Basket")); }

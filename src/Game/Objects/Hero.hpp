@@ -1,0 +1,81 @@
+#pragma once
+// The hero in the boat: he rides it, follows the pointer with his eyes and an aim arrow, faces
+// the side the pointer is on, and throws the ladybug towards the pointer when he may
+// (CanThrow). Getting the permission back after the heroine has fetched the ladybug is also the
+// moment a level whose flowers are all gathered completes.
+//
+//   auto hero = std::make_shared<Hero>();          // arrow in "Front", icon on the game root
+//   cam.Add(hero, "Back");
+//   hero->CreateUpdateObject().OnUpdate = [h = hero.get(), b = boat.get()] { h->Ride(*b); };
+//   stage.addEventListener(rt::events::MouseUp, [h = hero.get()](rt::Event& e) { h->Throw(&e); });
+
+#include <memory>
+#include <string>
+
+#include "Engine/Objects/Actor.hpp"
+#include "Runtime/Core/Point.hpp"
+
+class Boat;
+namespace rt {
+class Event;
+class MovieClip;
+}  // namespace rt
+
+/// The aim arrow: an editor-drawn game object in the camera's "Front" layer, turned towards the
+/// pointer by the hero every frame.
+class Arrow : public GameObject {
+ public:
+  Arrow();
+  [[nodiscard]] std::string className() const override { return "Arrow"; }
+};
+
+/// A marker at the bottom of the screen that shows where the hero is while the ladybug flies
+/// far above him; attached to the game root (not scrolled).
+class HeroIcon : public rt::MovieClip {
+ public:
+  HeroIcon();
+  [[nodiscard]] std::string className() const override { return "HeroIcon"; }
+};
+
+class Hero : public Actor {
+ public:
+  /// The wind-up of a throw from the water, in ms (none from a jump).
+  static constexpr unsigned WindUpMs = 400;
+
+  /// State "idle"; the arrow into the camera's "Front" layer; the icon on the game root at
+  /// y 560, hidden.
+  Hero();
+
+  double Strength = 14;                 ///< launch speed of the ladybug
+  std::shared_ptr<Arrow> arrow;         ///< the aim arrow
+  std::shared_ptr<HeroIcon> heroIcon;   ///< where the hero is, while the ladybug is high up
+  rt::MovieClip* eyes = nullptr;        ///< the eyes of the art (may be absent)
+
+  /// "idle" 30 ms a frame, "throw" 100 ms, neither loops.
+  void InitAnimStates() override;
+
+  [[nodiscard]] bool CanThrow() const { return canThrow_; }
+  /// Shows the arrow for true, hides it for false; true with every flower gathered completes
+  /// the level (the results, after the fireworks on level 30 the first time).
+  void CanThrow(bool v);
+
+  /// A pointer release during play: throws towards the pointer if he may (see CanThrow, the
+  /// game state, the camera's pause). `e` gives the pointer; without it, the stage's pointer.
+  void Throw(rt::Event* e = nullptr);
+
+  /// The riding hook: a copy of the boat's position and its rotation.
+  void Ride(const Boat& boat);
+
+  /// The actor's update, then: icon x, the kiss, eyes, arrow, facing.
+  void Update(double step) override;
+  /// The icon off its parent, the arrow removed, then the actor's removal.
+  void Remove() override;
+
+  [[nodiscard]] std::string className() const override { return "Hero"; }
+
+ private:
+  void launch(const rt::Point& direction);
+  [[nodiscard]] rt::Point pointer() const;
+
+  bool canThrow_ = true;
+};

@@ -1,0 +1,208 @@
+#include "Game/Objects/LadyBug.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "Engine/Collision/Collisions.hpp"
+#include "Engine/EngineSettings.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Camera2D.hpp"
+#include "Game/BasicLevel.hpp"
+#include "Game/GameConst.hpp"
+#include "Game/GameState.hpp"
+#include "Game/LadyBugHits.hpp"
+#include "Game/Objects/Basket.hpp"
+#include "Game/Objects/Boat.hpp"
+#include "Game/Objects/GameArt.hpp"
+#include "Game/Objects/Hero.hpp"
+#include "Game/Objects/HeroF.hpp"
+// The flying pigs land with the creatures; until their header is in, no pig grabs.
+#if __has_include("Game/Objects/Pig.hpp")
+#include "Game/Objects/Pig.hpp"
+#define LB_FLYING_PIGS 1
+#endif
+#include "Game/Particles/HeroHitStars.hpp"
+#include "Game/Particles/Splash.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
+#include "Game/UI/ComboNotif.hpp"
+#include "Main.hpp"
+#include "Runtime/Core/Random.hpp"
+#include "Runtime/Time/Clock.hpp"
+
+LadyBug::LadyBug() : Actor(GameArt::Timeline("LadyBug")) {
+  InitActor();
+  safeBelt = getChildByName("safeBelt");
+  WaterSafeBelt(false);
+  Acceleration.y = GameConst::Gravity;
+  SetAnimState("idle");
+}
+
+LadyBug::~LadyBug() = default;
+
+bool LadyBug::WaterSafeBelt() const { return safeBelt ? safeBelt->visible() : beltShown_; }
+
+void LadyBug::WaterSafeBelt(bool on) {
+  beltShown_ = on;
+  if (safeBelt) safeBelt->visible(on);
+}
+
+void LadyBug::InitAnimStates() {
+  AnimStates["idle"].Speed = 30;
+  AnimStates["idle"].Loop = false;
+  AnimStates["wave"].Speed = 100;
+  AnimStates["wave"].Loop = false;
+  AnimStates["fly"].Speed = 50;
+  AnimStates["fly"].Loop = true;
+}
+
+void LadyBug::Update(double step) {
+  BasicLevel* level = Main::currentLevel.get();
+  if ((Main::gameState != GameState::Playing && Main::gameState != GameState::Results) || !level) {
+    Remove();
+    return;
+  }
+  if (EngineSettings::SpeedFactor == GameConst::Game_NormalSpeed && !transported) flyTime += step;
+  Actor::Update(step);
+
+  // A pig that the ladybug touches grabs it and heads for the nearest flower.
+#ifdef LB_FLYING_PIGS
+  for (const auto& pig : level->pigBin) {
+    if (!pig || !pig->colArea || pig->droppingBug || transported) continue;
+    if (pig->Pos.x <= 20 || pig->Pos.x >= 780 || !hitTestObject(*pig->colArea)) continue;
+    pig->target = std::static_pointer_cast<LadyBug>(self());
+    Velocity = {0, 0};
+    Acceleration.y = 0;
+    pig->Goto();
+    ScoreSystem::RegisterAchievement(ScoreSystem::AC_PigHit);
+  }
+#endif
+
+  if (level->hero && level->hero->heroIcon)
+    level->hero->heroIcon->visible(Pos.y < -height() && rt::Point::distance(Pos, level->hero->Pos) > 550);
+
+  if (flyTime > 10000 && !WaterSafeBelt() && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_AirTime)) {
+    SoundSystem::PlaySound(Sounds::snd_Pemmy_GreatShot);
+    ScoreSystem::RegisterAchievement(ScoreSystem::AC_AirTime);
+  }
+
+  if (flyTime > 500) bumps();
+
+  LadyBugHits::HitCreatures(*this, *level);
+  if (oldPos) {
+    LadyBugHits::HitTeleports(*this, *level);
+    LadyBugHits::HitItems(*this, *level);
+  }
+  oldPos = Pos.clone();
+
+  if (WaterSafeBelt() && level->basket && Velocity.y < 0 && hitTestObject(*level->basket)) Disappear();
+
+  if (std::abs(Rotation) > 4) Rotation = std::copysign(4.0, Rotation);
+
+  const double half = width() / 2;
+  if (Pos.x < half) {
+    Pos.x = half;
+    Velocity.x = -Velocity.x;
+    if (!WaterSafeBelt()) SoundSystem::PlaySound(Sounds::snd_Hit_1);
+  }
+  if (Pos.x > 800 - half) {
+    Pos.x = 800 - half;
+    Velocity.x = -Velocity.x;
+    if (!WaterSafeBelt()) SoundSystem::PlaySound(Sounds::snd_Hit_1);
+  }
+
+  if (Pos.y > WaterY) {
+    WaterBehavior();
+    if (Velocity.y > 0.01) {
+      Velocity.y /= 2;
+      Velocity.x *= 0.85;
+    } else {
+      Velocity.y = -2;
+    }
+  } else if (WaterSafeBelt()) {
+    const double wave = std::sin(rt::clock::now() / 250);
+    Rotation = wave * 4;
+    Pos.y += wave * 0.25;
+    Velocity.y = 0;
+    Acceleration.y = 0;
+    // While Pemmy reels it in, her line sets the pace.
+    if (!level->heroF || level->heroF->AnimState() != "throw") Velocity.x *= 0.95;
+  }
+}
+
+void LadyBug::bumps() {
+  const BasicLevel& level = *Main::currentLevel;
+  if (level.Index > 5 && !WaterSafeBelt()) {
+    if (level.basket && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Supermarket))
+      bumpOnce(*level.basket, 1.1, ScoreSystem::AC_Supermarket);
+    if (level.heroF && !WaterSafeBelt() && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_HitPemmy))
+      bumpOnce(*level.heroF, 1.2, ScoreSystem::AC_HitPemmy);
+  }
+  if (level.boat) bumpBoat();
+}
+
+void LadyBug::bumpOnce(GameObject& other, double factor, Achievement& achievement) {
+  if (Collisions::ResolveCollisionMTD(other, *this) == Collisions::EmptyPoint) return;
+  Velocity.y *= factor;
+  HeroHitStars(std::static_pointer_cast<GameObject>(self())).Start(false);
+  ScoreSystem::RegisterAchievement(achievement);
+  SoundSystem::PlaySound(Sounds::snd_Hit_2);
+}
+
+void LadyBug::bumpBoat() {
+  const Boat& boat = *Main::currentLevel->boat;
+  if (bounceRate == bounceThreshold || Collisions::ResolveCollisionMTD(boat, *this) == Collisions::EmptyPoint) return;
+  if (bounceRate - bounceStep < bounceThreshold) bounceStep = bounceRate - bounceThreshold;
+  bounceRate -= bounceStep;
+  Velocity = Velocity * bounceRate;
+  if (bounceRate > 0.7) SoundSystem::PlaySound(Sounds::snd_BugIdle);
+  Velocity.x += boat.Velocity.x / 2;
+  if (WaterSafeBelt()) return;
+  // A hit in flight: on the hero's head.
+  HeroHitStars(std::static_pointer_cast<GameObject>(self())).Start(false);
+  ScoreSystem::RegisterAchievement(ScoreSystem::AC_HitOnTheHead);
+  if (++ScoreSystem::HitsOnTheHead <= 12) ScoreSystem::Register(static_cast<double>(GameConst::HitOnTheHead));
+  SoundSystem::PlaySound(Sounds::snd_Hit_1);
+}
+
+void LadyBug::WaterBehavior() {
+  if (WaterSafeBelt()) return;
+  LayerDepth(5);
+  ScoreSystem::RegisterAchievement(ScoreSystem::AC_Overboard);
+  if (flowerThisThrow > ScoreSystem::MaxCombo && flowerThisThrow != 1) {
+    ComboNotif::Show("Combo x " + std::to_string(flowerThisThrow));
+    ScoreSystem::MaxCombo = flowerThisThrow;
+  }
+  Splash::At<SplashBig>(*this, {Pos.x, 540});
+  SoundSystem::PlaySound(Sounds::snd_WaterSplash);
+  Acceleration.y = 0;
+
+  animThread = std::make_unique<Thread>(250);
+  animThread->SetCallback([this] { SetAnimState(rt::random::next() > 0.5 ? "wave" : "idle"); });
+  animThread->Start();
+  WaterSafeBelt(true);
+
+  std::weak_ptr<LadyBug> weak = std::static_pointer_cast<LadyBug>(self());
+  Thread::Sleep(HandOverMs, [weak] {
+    auto bug = weak.lock();
+    if (!bug || !Main::currentLevel || !Main::currentLevel->heroF) return;
+    Main::currentLevel->heroF->Throw(bug);
+  });
+}
+
+void LadyBug::Disappear() {
+  auto& fade = fades_.emplace_back(std::make_unique<Thread>(20, 50));
+  fade->SetCallback([this] { alpha(alpha() - 0.01); });
+  fade->OnEnd([this] { Remove(); });
+  fade->Start();
+}
+
+void LadyBug::Remove() {
+  if (animThread) {
+    animThread->Remove();
+    animThread.reset();
+  }
+  // A fade may be the caller: stopped here, dropped with the ladybug.
+  for (auto& fade : fades_) fade->Stop();
+  Actor::Remove();
+}

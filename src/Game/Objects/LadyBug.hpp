@@ -1,0 +1,71 @@
+#pragma once
+// The ladybug, the one projectile of the game. The hero throws it; the camera follows it. It
+// falls under gravity, bounces off the side walls, off the boat (less each time) and, once
+// each from level 6 on, off the basket and the heroine; a flying pig may grab and re-throw it;
+// it gathers what it touches on its way; and each throw ends in the water, where it puts on its
+// life belt and floats until Pemmy reels it to her basket, where it fades out.
+//
+//   auto bug = std::make_shared<LadyBug>();   // idle, gravity, no belt
+//   bug->Pos = hero->Pos; bug->Velocity = direction; bug->SetAnimState("fly");
+//   cam.Add(bug, "Back");
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/Objects/Actor.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Game/Achievement.hpp"
+#include "Runtime/Core/Point.hpp"
+
+class LadyBug : public Actor {
+ public:
+  /// Below this y the ladybug is in the water.
+  static constexpr double WaterY = 535;
+  /// The hand-over to the heroine comes this long after the first splash, in ms.
+  static constexpr unsigned HandOverMs = 1000;
+
+  /// Belt off, gravity on, state "idle".
+  LadyBug();
+  ~LadyBug() override;
+
+  rt::DisplayObject* safeBelt = nullptr;  ///< the life belt of the art; its visibility is WaterSafeBelt
+  bool beingPicked = false;               ///< the heroine's line is attached
+  std::optional<rt::Point> oldPos;        ///< position at the end of the previous update
+  double flyTime = 0;                     ///< ms since the throw, not counting time carried by a pig
+  std::unique_ptr<Thread> animThread;     ///< the floating animation timer, once floating
+  double bounceRate = 1.5;                ///< current boat-bounce factor
+  double bounceStep = 0.4;                ///< decrease per boat bounce
+  double bounceThreshold = 0.1;           ///< final factor: the boat no longer bounces it
+  int flowerThisThrow = 0;                ///< flowers gathered in this throw
+  bool transported = false;               ///< a pig carries it
+  bool thrownByPig = false;               ///< the current flight was thrown by a pig
+
+  /// False while flying, true once the throw has ended in the water (the belt shows).
+  [[nodiscard]] bool WaterSafeBelt() const;
+  void WaterSafeBelt(bool on);
+
+  /// "idle" 30 ms a frame, "wave" 100 ms, "fly" 50 ms looping.
+  void InitAnimStates() override;
+  /// The per-frame update in its fixed order: state check, flight time, movement, pig grab,
+  /// hero icon, air time, bumps, hits, basket arrival, walls, water and floating.
+  void Update(double step) override;
+  /// The first entry into the water: splash, combo notice, belt on, hand-over 1 s later.
+  void WaterBehavior();
+  /// Fades out over 50 x 20 ms, then is removed.
+  void Disappear();
+  /// Stops the floating animation and the fades, then the actor's removal. Safe to repeat.
+  void Remove() override;
+
+  [[nodiscard]] std::string className() const override { return "LadyBug"; }
+
+ private:
+  void bumps();
+  void bumpOnce(GameObject& other, double factor, Achievement& achievement);
+  void bumpBoat();
+
+  bool beltShown_ = false;  // the belt's state when the art has no belt
+  std::vector<std::unique_ptr<Thread>> fades_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the delayed hand-over
+};

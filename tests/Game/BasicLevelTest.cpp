@@ -1,0 +1,199 @@
+// A level in play through the program's own start (--start-level), the pointer on the stage:
+// the overview, a throw from the wind-up to the heroine's basket, the last flower, the boat's
+// jumps, a stall in mid-flight, the frame path's allocations and the teardown.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "Engine/Particles/ParticleManager.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Game/Objects/Fish.hpp"
+#include "Game/Objects/PickableItem.hpp"
+#include "Game/Objects/Seagull.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
+#include "Game/Objects/LevelFixture.hpp"
+#include "Support/AllocationCounter.hpp"
+
+namespace {
+
+using leveltest::Level;
+
+bool unlocked(const Achievement& a) { return !ScoreSystem::IsAchievementAvailabe(a); }
+
+/// One flower straight above the boat's start, for the levels of these tests ("Level8" is
+/// level 7, "Level9" level 8).
+const char* kOneFlower = R"({
+  "Level8": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 200}]},
+  "Level9": {"children": []}
+})";
+
+TEST_F(Level, InputBeforeThePanEndsIsIgnoredThenPlayBegins) {
+  start(1);
+  ASSERT_TRUE(Main::currentLevel);
+  EXPECT_EQ(level().Index, 1);
+  EXPECT_EQ(level().TotalFlowers, 4);
+  EXPECT_EQ(level().flowersBin.size(), 4u);
+  EXPECT_DOUBLE_EQ(level().HighestObjectPos(), -120);
+  EXPECT_FALSE(level().hero->arrow->visible());
+
+  // During the overview neither a release nor a double tap does anything.
+  game->run(1000);
+  ASSERT_NE(Main::gameState, GameState::Playing);
+  release(400, 100);
+  stage().pointerDown(400, 100);
+  stage().pointerUp(400, 100);
+  game->run(500);
+  EXPECT_EQ(bug(), nullptr);
+  EXPECT_TRUE(level().hero->CanThrow());
+  EXPECT_FALSE(level().boat->jumping);
+  EXPECT_LT(cam().Pos.y, -100) << "the camera pans up to the top of the level";
+
+  ASSERT_TRUE(untilPlaying());
+  EXPECT_EQ(cam().GetAttachedObject(), level().hero);
+  EXPECT_TRUE(level().hero->arrow->visible());
+  EXPECT_TRUE(unlocked(ScoreSystem::AC_Overview));
+}
+
+TEST_F(Level, AThrowGathersTheFlowerScoresItWithTheMultiplierAndComesHome) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  ScoreSystem::Multiplier = 1.4;  // as after a bird
+  throwAt({400, 200});
+  EXPECT_FALSE(level().hero->CanThrow());
+  EXPECT_EQ(bug(), nullptr) << "the wind-up comes first";
+  // A second release before the ladybug is on its way throws nothing more.
+  game->run(200);
+  throwAt({300, 200});
+
+  double flyTimeAtHit = 0;
+  ASSERT_TRUE(runUntil([&] {
+    if (bug()) flyTimeAtHit = bug()->flyTime;
+    return level().FlowersGathered == 1;
+  }));
+  EXPECT_EQ(cam().GetAttachedObject(), bug());
+  EXPECT_EQ(cam().GetGameObjects<LadyBug>().size(), 1u);
+  EXPECT_DOUBLE_EQ(ScoreSystem::Score(), 10 * 1.4 + std::trunc(flyTimeAtHit / 100));
+  EXPECT_EQ(level().flowersBin.size(), 3u);
+  EXPECT_EQ(bug()->flowerThisThrow, 1);
+
+  // Into the water, fetched by Pemmy, and the hero may throw again.
+  ASSERT_TRUE(runUntil([] { return bug() && bug()->WaterSafeBelt(); }));
+  EXPECT_TRUE(unlocked(ScoreSystem::AC_Overboard));
+  ASSERT_TRUE(runUntil([] { return level().heroF->AnimState() == "pick"; }, 20000));
+  EXPECT_FALSE(SoundSystem::IsPlaying(Sounds::snd_Reel)) << "the reel is quiet during the pick";
+  ASSERT_TRUE(untilHome());
+  EXPECT_EQ(cam().GetAttachedObject(), level().hero);
+  EXPECT_TRUE(level().hero->arrow->visible());
+  EXPECT_EQ(Main::gameState, GameState::Playing);
+  EXPECT_FALSE(level().heroF->string) << "the line end goes with the pick";
+}
+
+TEST_F(Level, TheLastFlowerHomeCompletesTheLevel) {
+  start(7, kOneFlower, {0, 1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(untilPlaying());
+  throwAt({400, 200});
+  ASSERT_TRUE(runUntil([] { return level().FlowersGathered == 1; }));
+  EXPECT_EQ(Main::gameState, GameState::Playing) << "complete only once the ladybug is home";
+  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Results; }, 30000));
+  EXPECT_EQ(Main::GameProgress.back(), 7);
+  ASSERT_TRUE(ScoreSystem::MaxScores);
+  EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[6], ScoreSystem::Score());
+  EXPECT_FALSE(level().hero->CanThrow());
+  // The results have ended the input: nothing throws any more.
+  game->run(500);
+  throwAt({400, 100});
+  game->run(600);
+  EXPECT_EQ(bug(), nullptr);
+}
+
+TEST_F(Level, ALevelWithoutFlowersCompletesWhenTheFirstThrowIsHome) {
+  start(8, kOneFlower, {0, 1, 2, 3, 4, 5, 6, 7});
+  ASSERT_TRUE(untilPlaying());
+  EXPECT_EQ(level().TotalFlowers, 0);
+  game->run(100);
+  EXPECT_EQ(Main::gameState, GameState::Playing);
+  throwAt({200, 300});
+  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Results; }, 30000));
+  EXPECT_EQ(Main::GameProgress.back(), 8);
+}
+
+TEST_F(Level, DoubleTapsJumpTheBoatAndTheFifteenthWinsOlympics) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  Boat& boat = *level().boat;
+  for (int jump = 1; jump <= 15; ++jump) {
+    stage().pointerMove(400, 500);
+    stage().pointerDown(400, 500);
+    stage().pointerUp(400, 500);
+    stage().pointerDown(400, 500);
+    stage().pointerUp(400, 500);
+    ASSERT_TRUE(boat.jumping) << "jump " << jump;
+    EXPECT_EQ(boat.jumpCount, static_cast<unsigned>(jump));
+    EXPECT_EQ(unlocked(ScoreSystem::AC_Olympiics), jump == 15) << "jump " << jump;
+    ASSERT_TRUE(runUntil([&] { return !boat.jumping; }, 5000));
+    EXPECT_DOUBLE_EQ(boat.Pos.y, Boat::WaterLineY);
+    // The first release of each tap threw; let that ladybug come home.
+    ASSERT_TRUE(untilHome());
+  }
+}
+
+TEST_F(Level, AThrowFromAJumpSkipsTheWindUp) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  level().boat->Jump();
+  game->frame();
+  throwAt({600, 100});
+  EXPECT_TRUE(bug()) << "launched in the release itself";
+}
+
+/// A stall of 8 s at different moments of a throw: rising, near its top, falling.
+struct Stall : Level, ::testing::WithParamInterface<double> {};
+
+TEST_P(Stall, TheFlyingLadybugStillEndsInTheWaterAndComesHome) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  throwAt({700, 0});
+  game->run(400 + GetParam());
+  ASSERT_TRUE(bug());
+  game->frame(8000);  // the machine slept
+  ASSERT_TRUE(bug()) << "a capped step keeps it in the scene";
+  EXPECT_GT(bug()->Pos.x, 0);
+  EXPECT_LT(bug()->Pos.x, 800);
+  ASSERT_TRUE(runUntil([] { return bug() && bug()->WaterSafeBelt(); }, 15000));
+  ASSERT_TRUE(untilHome());
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, Stall, ::testing::Values(100.0, 900.0, 1600.0));
+
+TEST_F(Level, QuittingDuringAFlightRemovesTheLadybugAndTheTeardownLeavesNothing) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  throwAt({250, 120});
+  game->run(600);
+  ASSERT_TRUE(bug());
+  const std::weak_ptr<LadyBug> flying = bug();
+
+  int rateAsks = 0;
+  Main::game->addEventListener(Main::ShowRateNotice, [&](rt::Event&) { ++rateAsks; });
+  const auto kept = Main::currentLevel;
+  kept->Remove();
+  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_EQ(Main::gameState, GameState::Stopped);
+  EXPECT_EQ(rateAsks, 1);
+  for (const char* name : {"Back", "Front"}) {
+    EXPECT_TRUE(cam().GetLayer(name)->objBin.empty()) << name;
+    EXPECT_TRUE(cam().GetLayer(name)->gameObjects.empty()) << name;
+  }
+  EXPECT_TRUE(ParticleManager::getInstance().Systems().empty());
+  EXPECT_EQ(cam().GetAttachedObject(), nullptr);
+  kept->Remove();  // a second teardown changes nothing
+  EXPECT_EQ(rateAsks, 1);
+  game->run(3000);  // the spawners and the hand-over find no level
+  EXPECT_TRUE(cam().GetGameObjects().empty());
+  EXPECT_TRUE(flying.expired());
+}
+
+}  // namespace
