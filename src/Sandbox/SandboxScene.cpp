@@ -3,6 +3,7 @@
 #include "Runtime/App/App.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Sandbox/Sandbox.hpp"
+#include "Game/Particles/ParticlesSandbox.hpp"
 
 #include <vector>
 
@@ -49,6 +50,7 @@ std::shared_ptr<rt::TextField> SandboxScene::text(const std::string& words, doub
 }
 
 void stop() {
+  particlesSandboxStop();
   for (auto it = running.rbegin(); it != running.rend(); ++it) it->reset();
   running.clear();
 }
@@ -60,6 +62,7 @@ void start(rt::App& app, rt::Sandbox which) {
     case rt::Sandbox::Actor: return actor(app);
     case rt::Sandbox::Camera: return camera(app);
     case rt::Sandbox::Collisions: return collisions(app);
+    case rt::Sandbox::Particles: return particlesSandbox(app);
   }
 }
 

@@ -1,6 +1,6 @@
 // Every engine sandbox runs headless and draws what it is about: a picture of each, checked for
 // the colours of its subject (the water's teal, the chain's coral beads, the ladybug's red, the
-// camera's balloon, the crates' cream).
+// camera's balloon, the crates' cream, the particle bay's water).
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(SandboxHeadlessTest, EverySandboxDrawsItsSubject) {
   };
   const Case cases[] = {
       {"water", 0x2DCAF3, 20000}, {"verlet", 0xF26B5B, 1500},   {"actor", 0xE84A3C, 800},
-      {"camera", 0xF26B5B, 1500}, {"collisions", 0xF3DDB0, 8000},
+      {"camera", 0xF26B5B, 1500}, {"collisions", 0xF3DDB0, 8000}, {"particles", 0x2DCAF3, 10000},
   };
   const auto dir = testsupport::freshDir("sandboxes");
   for (const Case& c : cases) {

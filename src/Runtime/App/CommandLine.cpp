@@ -21,7 +21,7 @@ constexpr std::string_view kWindow = "WIDTHxHEIGHT such as 1024x768";
 constexpr std::string_view kWindowRange = "a width from 320 to 7680 and a height from 240 to 4320";
 constexpr std::string_view kShot = "MS:FILE such as 1500:shot.png";
 constexpr std::string_view kLevel = "a level number from 1 to 30";
-constexpr std::string_view kSandbox = "one of water, verlet, actor, camera, collisions";
+constexpr std::string_view kSandbox = "one of water, verlet, actor, camera, collisions, particles";
 
 constexpr std::array kSandboxes = {
     std::pair{Sandbox::Water, std::string_view("water")},
@@ -29,6 +29,7 @@ constexpr std::array kSandboxes = {
     std::pair{Sandbox::Actor, std::string_view("actor")},
     std::pair{Sandbox::Camera, std::string_view("camera")},
     std::pair{Sandbox::Collisions, std::string_view("collisions")},
+    std::pair{Sandbox::Particles, std::string_view("particles")},
 };
 
 // Checks one option's value and stores it: returns what was expected, or "" when it is good.
@@ -126,7 +127,7 @@ constexpr std::array kSpecs = {
     Spec{"autoplay", "", "", "a bot plays the open levels (headless: as fast as it can)", setSwitch<&Options::autoplay>},
     Spec{"record", "FILE", kFile, "record the input of the run with its seed into FILE", setPath<&Options::record>},
     Spec{"replay", "FILE", kFile, "replay a recorded run exactly (not with --record)", setPath<&Options::replay>},
-    Spec{"sandbox", "NAME", kSandbox, "open a development scene: water, verlet, actor, camera or collisions", setSandbox},
+    Spec{"sandbox", "NAME", kSandbox, "open a development scene: water, verlet, actor, camera, collisions or particles", setSandbox},
     Spec{"unlock-all", "", "", "open every level", setSwitch<&Options::unlockAll>},
     Spec{"logo", "", "", "show the logo screen before the main menu", setSwitch<&Options::logo>},
 };

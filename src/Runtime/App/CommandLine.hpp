@@ -17,7 +17,7 @@
 namespace rt {
 
 /// The development scenes that `--sandbox` opens instead of the game.
-enum class Sandbox { Water, Verlet, Actor, Camera, Collisions };
+enum class Sandbox { Water, Verlet, Actor, Camera, Collisions, Particles };
 [[nodiscard]] std::string_view sandboxName(Sandbox s);
 
 /// A window size in pixels, 320..7680 × 240..4320.

@@ -99,7 +99,7 @@ TEST(CommandLineTest, BadArgumentListsGiveOneClearLine) {
       {{"--screenshot", "1500:"}, "--screenshot: expected MS:FILE such as 1500:shot.png, got '1500:'"},
       {{"--screenshot", "-1:a.png"}, "--screenshot: expected MS:FILE such as 1500:shot.png, got '-1:a.png'"},
       {{"--screenshot", ":a.png"}, "--screenshot: expected MS:FILE such as 1500:shot.png, got ':a.png'"},
-      {{"--sandbox", "lava"}, "--sandbox: expected one of water, verlet, actor, camera, collisions, got 'lava'"},
+      {{"--sandbox", "lava"}, "--sandbox: expected one of water, verlet, actor, camera, collisions, particles, got 'lava'"},
       {{"--log", "--mute"}, "--log: expected a file name, got '--mute'"},  // the file name was forgotten
       {{"--log="}, "--log: expected a file name, got ''"},
       {{"--data-dir"}, "--data-dir: expected a directory, got nothing"},
