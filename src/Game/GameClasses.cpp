@@ -10,6 +10,7 @@
 #include "Game/Objects/Fish.hpp"
 #include "Game/Objects/FlowerKinds.hpp"
 #include "Game/Objects/HeartTeleport.hpp"
+#include "Game/Objects/Pig.hpp"
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
@@ -30,6 +31,7 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   library.registerClass<Butterfly>("Butterfly");
   library.registerClass<Fish>("Fish");
   library.registerClass<Seagull>("Seagull");
+  library.registerClass<Pig>("Pig");
   library.registerClass<Sky>("Sky");
   library.registerClass<Land>("Land");
 }

@@ -6,6 +6,7 @@
 #include "Engine/Tools/Thread.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Particles/Splash.hpp"
+#include "Game/Objects/LevelList.hpp"
 #include "Game/Sounds.hpp"
 #include "Main.hpp"
 
@@ -39,4 +40,10 @@ void Fish::Splash() {
     Splash::At<SplashBig>(*this, at, movingLeft);
   if (Main::gameState == GameState::Playing)
     SoundSystem::PlaySound(small ? Sounds::snd_WaterDropSmall : Sounds::snd_WaterSplash);
+}
+
+void Fish::Remove() {
+  const auto keep = self();
+  GameObject::Remove();
+  LeaveLevelList(*this, &BasicLevel::fishBin);
 }

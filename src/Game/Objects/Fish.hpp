@@ -23,6 +23,8 @@ class Fish : public GameObject {
   /// Base movement; removed at once outside play and results; turned along its flight;
   /// splashes once as it falls back in on screen; removed below y 650.
   void Update(double step) override;
+  /// Leaves the scene; outside play also the level's list.
+  void Remove() override;
 
  private:
   void Splash();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Sound/SoundSystem.hpp"
+#include "Game/Objects/LevelList.hpp"
 #include "Game/Sounds.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"
@@ -13,4 +14,10 @@ void Seagull::Update(double step) {
   Pos.y += std::sin(rt::clock::now() / 250) * (0.25 + Shake);
   const double w = width();
   if ((Velocity.x < 0 && Pos.x < -w) || (Velocity.x > 0 && Pos.x > 800 + w)) Remove();
+}
+
+void Seagull::Remove() {
+  const auto keep = self();
+  GameObject::Remove();
+  LeaveLevelList(*this, &BasicLevel::seagullBin);
 }

@@ -12,4 +12,6 @@ class Seagull : public GameObject {
   /// and it is on screen; Pos.y += sin(now / 250) x (0.25 + Shake); removed beyond the side it
   /// flies to (x < -width moving left, x > 800 + width moving right).
   void Update(double step) override;
+  /// Leaves the scene; outside play also the level's list.
+  void Remove() override;
 };

@@ -1,5 +1,6 @@
 // The game's art and its classes: every gameplay symbol becomes an object of its class, the
-// actors find the labels of their states, and the hidden coin starts invisible.
+// actors find the labels of their states, the hidden coin starts invisible, and the pig finds
+// its grab zone.
 
 #include "Game/GameClasses.hpp"
 
@@ -15,6 +16,7 @@
 #include "Game/Objects/Fish.hpp"
 #include "Game/Objects/FlowerKinds.hpp"
 #include "Game/Objects/HeartTeleport.hpp"
+#include "Game/Objects/Pig.hpp"
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
@@ -47,7 +49,7 @@ TEST_F(GameClasses, EveryGameplaySymbolIsMadeAsItsClass) {
       {"ShineFlower", "ShineFlower"}, {"Present", "Present"},           {"BasketBallNet", "BasketBallNet"},
       {"HiddenCoin", "CoinBin"},      {"HeartTeleport", "HeartTeleport"}, {"Bird", "Bird"},
       {"BossBird", "Bird"},           {"Butterfly", "Butterfly"},       {"Fish", "Fish"},
-      {"Seagull", "Seagull"},         {"Sky", "Sky"},
+      {"Seagull", "Seagull"},         {"Pig", "Pig"},                   {"Sky", "Sky"},
       {"Land", "Land"},
   };
   for (const Case& c : cases) {
@@ -59,7 +61,7 @@ TEST_F(GameClasses, EveryGameplaySymbolIsMadeAsItsClass) {
   }
 }
 
-TEST_F(GameClasses, CreaturesFindTheirFlyingFrames) {
+TEST_F(GameClasses, CreaturesFindTheirFlyingFramesAndThePigItsGrabZone) {
   for (const char* symbol : {"Bird", "BossBird", "Butterfly"}) {
     SCOPED_TRACE(symbol);
     auto c = make<FlyingCreature>(symbol);
@@ -68,6 +70,9 @@ TEST_F(GameClasses, CreaturesFindTheirFlyingFrames) {
     const auto& fly = c->AnimStates.at("fly");
     EXPECT_GT(fly.EndFrame, fly.StartFrame);  // smooth flapping, not a still
   }
+  auto pig = make<Pig>("Pig");
+  ASSERT_TRUE(pig);
+  EXPECT_TRUE(pig->colArea);
 }
 
 TEST_F(GameClasses, TheHiddenCoinIsPlacedInvisibleAndStill) {
