@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameFixture.hpp"
@@ -66,6 +67,10 @@ struct Level : ::testing::Test {
     if (!progress.empty()) Main::GameProgress = progress;
   }
   void TearDown() override {
+    // A level left in play or on its results is torn down while the game stands, so that
+    // nothing of it (particles above all) outlives this test's runtime.
+    if (game && Main::currentLevel) Main::currentLevel->Remove();
+    ParticleManager::resetInstance();
     game.reset();
     rt::log::setQuiet(false);
   }
