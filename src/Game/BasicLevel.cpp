@@ -31,11 +31,7 @@
 #include "Game/Objects/HeroF.hpp"
 #include "Game/Objects/IFlower.hpp"
 #include "Game/Objects/PickableItem.hpp"
-// The flying pigs land with the creatures; until their header is in, no pig is spawned.
-#if __has_include("Game/Objects/Pig.hpp")
 #include "Game/Objects/Pig.hpp"
-#define LB_FLYING_PIGS 1
-#endif
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Game/Particles/Fireworks.hpp"
@@ -108,9 +104,6 @@ void BasicLevel::build() {
   Camera2D& cam = *GameSettings::Cam;
   // The layout's children and the backdrop become the game's classes.
   RegisterGameObjectClasses(GameArt::Library());
-#ifdef LB_FLYING_PIGS
-  if (!GameArt::Library().isRegistered("Pig")) GameArt::Library().registerClass<Pig>("Pig");
-#endif
   SoundSystem::FadeAndStop(Sounds::music_IntroLevels);
 
   sky = GameArt::Make<Sky>("Sky");
@@ -420,12 +413,10 @@ void BasicLevel::spawnPig() {
   Camera2D* cam = GameSettings::Cam.get();
   if (!Main::currentLevel || !cam) return;
   pigThread->Interval(4500 + wholeMs(rt::random::next() * 1500));
-#ifdef LB_FLYING_PIGS
   auto pig = GameArt::Make<Pig>("Pig");
   pig->LayerDepth(30);
   cam->Add(pig, "Back");
   pigBin.push_back(std::move(pig));
-#endif
 }
 
 // ---- quitting and the end ----------------------------------------------------------------
@@ -479,11 +470,8 @@ void BasicLevel::removeCreatures() {
     if (gull) gull->Remove();
   if (pigThread) pigThread->Remove();
   pigThread.reset();
-#ifdef LB_FLYING_PIGS
   for (const auto& pig : std::exchange(pigBin, {}))
     if (pig) pig->Remove();
-#endif
-  pigBin.clear();
 }
 
 void BasicLevel::Remove() {

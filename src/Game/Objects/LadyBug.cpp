@@ -16,11 +16,7 @@
 #include "Game/Objects/GameArt.hpp"
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/HeroF.hpp"
-// The flying pigs land with the creatures; until their header is in, no pig grabs.
-#if __has_include("Game/Objects/Pig.hpp")
 #include "Game/Objects/Pig.hpp"
-#define LB_FLYING_PIGS 1
-#endif
 #include "Game/Particles/HeroHitStars.hpp"
 #include "Game/Particles/Splash.hpp"
 #include "Game/ScoreSystem.hpp"
@@ -66,7 +62,6 @@ void LadyBug::Update(double step) {
   Actor::Update(step);
 
   // A pig that the ladybug touches grabs it and heads for the nearest flower.
-#ifdef LB_FLYING_PIGS
   for (const auto& pig : level->pigBin) {
     if (!pig || !pig->colArea || pig->droppingBug || transported) continue;
     if (pig->Pos.x <= 20 || pig->Pos.x >= 780 || !hitTestObject(*pig->colArea)) continue;
@@ -76,7 +71,6 @@ void LadyBug::Update(double step) {
     pig->Goto();
     ScoreSystem::RegisterAchievement(ScoreSystem::AC_PigHit);
   }
-#endif
 
   if (level->hero && level->hero->heroIcon)
     level->hero->heroIcon->visible(Pos.y < -height() && rt::Point::distance(Pos, level->hero->Pos) > 550);
