@@ -13,6 +13,7 @@
 #include "Game/Objects/LadyBug.hpp"
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
+#include "Game/Sounds.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/GameSettings.hpp"
@@ -35,7 +36,7 @@ namespace later {
 
 /// MainMenu::Show(). The runtime's demo scene stands where the menu goes: at the bottom of the
 /// root, beneath the camera's layers; and, as the menu does, "Started the Game" is won 2000 ms
-/// after it is built.
+/// after it is built and the menus' music plays.
 void showMainMenu(Main& root) {
   rt::App* app = rt::App::current();
   if (!app) return;
@@ -43,6 +44,7 @@ void showMainMenu(Main& root) {
   const std::size_t before = stage.numChildren();
   demo::start(*app);
   if (stage.numChildren() > before) root.addChildAt(stage.childPtrAt(stage.numChildren() - 1), 0);
+  SoundSystem::PlaySound(Sounds::music_IntroLevels);  // the menus' music
   Thread::Sleep(2000, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); });
 }
 
