@@ -9,6 +9,7 @@
 #include "Demo/DemoScene.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Game/GameClasses.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/LadyBug.hpp"
 #include "Engine/Sound/SndMixer.hpp"
@@ -158,6 +159,8 @@ void Main::Init() {
   LoadProgress();
   rt::App* app = rt::App::current();
   if (app && app->options().unlockAll) UnlockAll();
+  // The screens' and the levels' symbols become their classes before the first screen is made.
+  if (app) RegisterGameObjectClasses(app->symbols());
   if (app) {
     app->stateFields = [](json& s) {
       s["gameState"] = gameState;

@@ -13,6 +13,7 @@
 #include "Game/Objects/Pig.hpp"
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
+#include "Game/UI/BasicButton.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
@@ -34,4 +35,8 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   library.registerClass<Pig>("Pig");
   library.registerClass<Sky>("Sky");
   library.registerClass<Land>("Land");
+  // Every screen's buttons share one behaviour; their symbols differ only in art.
+  for (const char* button : {"PlayBtn", "HelpBtn", "MoreBtn", "SponsorBtn", "CloseBtn", "NextBtn", "PrevBtn", "OkBtn",
+                             "NoBtn", "SubmitBtn"})
+    library.registerClass<BasicButton>(button);
 }
