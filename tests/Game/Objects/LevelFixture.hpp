@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/HeroF.hpp"
 #include "Game/Objects/LadyBug.hpp"
+#include "Runtime/Backends/Cairo/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -51,14 +54,22 @@ inline std::string standIn(const std::string& name, const std::string& cls, doub
 struct Level : ::testing::Test {
   std::unique_ptr<gametest::Game> game;
 
-  /// Starts the program on `level`; `layouts` adds layout symbols of the test's own (a JSON
-  /// object of symbols) for levels that have none in the assets.
+  /// Starts the program on `level`; `layouts` gives layout symbols of the test's own (a JSON
+  /// object of symbols), which stand in for the game's: the runtime then reads its assets from
+  /// a copy of the folder without the game's levels.
   void start(int level = 1, const std::string& layouts = "", std::vector<int> progress = {}) {
     rt::log::setQuiet(true);
     rt::Options options;
     options.startLevel = level;
     options.unlockAll = level > 1;  // level 1 is always open
-    game = std::make_unique<gametest::Game>(testName(), options);
+    if (layouts.empty()) {
+      game = std::make_unique<gametest::Game>(testName(), options);
+    } else {
+      const auto assets = assetsWithoutLevels();
+      ::setenv("LB_ASSETS_DIR", assets.c_str(), 1);
+      game = std::make_unique<gametest::Game>(testName(), options);
+      ::unsetenv("LB_ASSETS_DIR");
+    }
     rt::random::seed(7);
     addStandIns(game->app->symbols());
     if (!layouts.empty()) game->app->symbols().loadText(R"({"symbols": )" + layouts + "}", "test-layouts.json");
@@ -78,6 +89,16 @@ struct Level : ::testing::Test {
   static std::string testName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     return std::string("level-") + info->test_suite_name() + "-" + info->name();
+  }
+
+  /// The game's assets folder as links to its parts, the levels left out.
+  static std::filesystem::path assetsWithoutLevels() {
+    const auto real = rt::cairo::findAssetsDir();
+    const auto copy = testsupport::freshDir(testName() + "-assets");
+    for (const auto& entry : std::filesystem::directory_iterator(real))
+      if (entry.path().filename() != "levels")
+        std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), copy / entry.path().filename());
+    return copy;
   }
 
   static void addStandIns(rt::SymbolLibrary& lib) {
