@@ -1,12 +1,12 @@
 #include "Main.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include <BuildSettings.hpp>
 #include <nlohmann/json.hpp>
 
-#include "Demo/DemoScene.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameClasses.hpp"
@@ -19,6 +19,8 @@
 #include "Game/GameConst.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/ScoreSystem.hpp"
+#include "Game/UI/LogoScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -27,30 +29,6 @@
 #include "Runtime/Store/DataDir.hpp"
 
 using nlohmann::json;
-
-// ---- stand-ins -------------------------------------------------------------------------
-// The screens come with later parts of the game. Until each lands,
-// the stand-in below keeps its step of Main in its place; each is replaced by the one call it
-// names.
-namespace {
-namespace later {
-
-/// MainMenu::Show(). The runtime's demo scene stands where the menu goes: at the bottom of the
-/// root, beneath the camera's layers; and, as the menu does, "Started the Game" is won 2000 ms
-/// after it is built and the menus' music plays.
-void showMainMenu(Main& root) {
-  rt::App* app = rt::App::current();
-  if (!app) return;
-  rt::Stage& stage = app->stage();
-  const std::size_t before = stage.numChildren();
-  demo::start(*app);
-  if (stage.numChildren() > before) root.addChildAt(stage.childPtrAt(stage.numChildren() - 1), 0);
-  SoundSystem::PlaySound(Sounds::music_IntroLevels);  // the menus' music
-  Thread::Sleep(2000, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); });
-}
-
-}  // namespace later
-}  // namespace
 
 // ---- reading the saved progress ---------------------------------------------------------
 namespace {
@@ -69,7 +47,24 @@ void levelFields(json& s) {
   s["ladybug"] = bug ? position(bug->Pos) : json(nullptr);
   s["boat"] = level && level->boat ? position(level->boat->Pos) : json(nullptr);
   s["camera"] = GameSettings::Cam ? position(GameSettings::Cam->Pos) : json(nullptr);
-  if (level) s["screen"] = "Level";
+}
+
+/// The screens and dialogs, by the class names they report: whichever of them is topmost on
+/// the root is the screen the player sees.
+constexpr std::string_view kScreens[] = {"LogoScreen", "MainMenu",   "LevelsScreen",       "ResultsScreen",
+                                         "ConfirmDlg", "HelpScreen", "ConfirmQuitToLevels"};
+
+/// The state dump's "screen": the topmost screen or dialog on the root, else "Level" while a
+/// level is being played, else null.
+json screenField() {
+  if (Main::game) {
+    const auto& kids = Main::game->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      const std::string name = (*it)->className();
+      if (std::find(std::begin(kScreens), std::end(kScreens), name) != std::end(kScreens)) return name;
+    }
+  }
+  return Main::currentLevel ? json("Level") : json(nullptr);
 }
 
 bool isCount(const json& v, int lo, int hi) {
@@ -174,6 +169,7 @@ void Main::Init() {
       s["achievements"] = std::move(ids);
       s["muted"] = SoundSystem::Mixer && SoundSystem::Mixer->Mute() == 1;
       levelFields(s);
+      s["screen"] = screenField();
     };
   }
   showFirstScreen();
@@ -191,8 +187,11 @@ void Main::showFirstScreen() {
     rt::log::warn("level {} is still locked (finish level {} first, or use --unlock-all); showing the menu", level,
                   level - 1);
   }
-  // The logo screen (GameConst::SHOW_LOGO_SCEREN, off) comes with the screens.
-  later::showMainMenu(*this);
+  // The logo comes first when the build has it switched on, or --logo asks for it.
+  if (GameConst::SHOW_LOGO_SCEREN || (app && app->options().logo))
+    LogoScreen::Show([] { MainMenu::Show(); });
+  else
+    MainMenu::Show();
 }
 
 void Main::firstFrame() {
@@ -351,4 +350,6 @@ void Main::Reset() {
   currentLevel.reset();
   gameState = GameState::Initialized;
   GameProgress = {0};
+  MainMenu::instance.reset();
+  LogoScreen::Reset();
 }

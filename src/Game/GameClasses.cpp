@@ -14,6 +14,9 @@
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LogoScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
+#include "Game/UI/WaterTemplate.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
@@ -39,4 +42,7 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   for (const char* button : {"PlayBtn", "HelpBtn", "MoreBtn", "SponsorBtn", "CloseBtn", "NextBtn", "PrevBtn", "OkBtn",
                              "NoBtn", "SubmitBtn"})
     library.registerClass<BasicButton>(button);
+  library.registerClass<WaterTemplate>("WaterTemplate");
+  library.registerClass<MainMenu>("MainMenu");
+  library.registerClass<LogoScreen>("LogoScreen");
 }

@@ -108,3 +108,28 @@ TEST(MainHeadlessTest, AShortStoredRecordLoadsTheKeysThatAreGood) {
   EXPECT_EQ(s["finalScore"], 870);
   EXPECT_NE(output.find("maxScores"), std::string::npos) << output;
 }
+
+TEST(MainHeadlessTest, TheDumpNamesTheScreenThePlayerSees) {
+  struct Case {
+    std::vector<std::string> args;
+    int untilMs;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {{}, 500, "MainMenu"},
+      {{}, 3000, "MainMenu"},  // the welcome notice above the menu is no screen
+      {{"--logo"}, 1000, "LogoScreen"},
+      {{"--logo"}, 7000, "MainMenu"},
+      {{"--start-level", "1"}, 1000, "Level"},
+  };
+  const auto dir = testsupport::freshDir("main-screens");
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--seed", "5", "--data-dir", "data", "--until",
+                                     std::to_string(c.untilMs), "--dump-state", "s.json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    fs::remove(dir / "s.json");
+    const auto r = runProgram(gameProgram(), args, dir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readJson(dir / "s.json")["screen"], c.screen) << (c.args.empty() ? "" : c.args[0]) << " at " << c.untilMs;
+  }
+}

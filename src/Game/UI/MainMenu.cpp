@@ -1,0 +1,172 @@
+#include "Game/UI/MainMenu.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+#include "Engine/Simulations/Water/Water2D.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/GraphicsSettings.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Game/GameConst.hpp"
+#include "Game/GameSettings.hpp"
+#include "Game/Objects/Bird.hpp"
+#include "Game/Objects/Boat.hpp"
+#include "Game/Objects/GameArt.hpp"
+#include "Game/Objects/Pig.hpp"
+#include "Game/Objects/Present.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
+#include "Game/UI/BasicButton.hpp"
+#include "Game/UI/WaterTemplate.hpp"
+#include "Main.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Core/Random.hpp"
+#include "Runtime/Services/OpenAddress.hpp"
+
+namespace {
+
+rt::Rgb darkened(rt::Rgb c, double k) {
+  auto channel = [k](unsigned v) { return static_cast<unsigned>(static_cast<double>(v) * k); };
+  return rt::Rgb((channel((c >> 16) & 0xFF) << 16) | (channel((c >> 8) & 0xFF) << 8) | channel(c & 0xFF));
+}
+
+}  // namespace
+
+void MainMenu::Show() {
+  if (instance) return;
+  if (!Main::game) {
+    rt::log::warn("MainMenu: no game root to show the menu on");
+    return;
+  }
+  auto menu = GameArt::Make<MainMenu>(type);
+  instance = menu;
+  Main::game->addChildAt(menu, 0);
+  // The game starts at low quality so that the first frames come quickly; the menu raises it.
+  Thread::Sleep(QualityDelayMs, [] {
+    if (GameSettings::Graphics) GameSettings::Graphics->Quality(GraphicsSettings::MEDIUM);
+  });
+}
+
+void MainMenu::Hide() {
+  if (!instance) return;
+  if (GameSettings::Cam) GameSettings::Cam->ClearLayer("default");
+  const auto menu = std::move(instance);
+  menu->removeFromParent();
+}
+
+void MainMenu::timelineSet() {
+  playBtn = rt::childAs<BasicButton>(*this, "playBtn");
+  helpBtn = rt::childAs<BasicButton>(*this, "helpBtn");
+  moreBtn = rt::childAs<BasicButton>(*this, "moreBtn");
+  sponsorBtn = rt::childAs<BasicButton>(*this, "sponsorBtn");
+  if (!playBtn || !helpBtn || !moreBtn || !sponsorBtn)
+    throw std::runtime_error("the symbol MainMenu lacks one of its buttons playBtn, helpBtn, moreBtn, sponsorBtn");
+
+  // Music that already runs from the level selection or a level goes on.
+  if (!SoundSystem::IsPlaying(Sounds::music_IntroLevels)) SoundSystem::PlaySound(Sounds::music_IntroLevels);
+  wireButtons();
+  if (GameSettings::Cam) buildScene(*GameSettings::Cam);
+  addEventListener(rt::events::Removed, [this](rt::Event& e) {
+    if (e.target() == this) tearDown();
+  });
+  Thread::Sleep(WelcomeDelayMs, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); });
+}
+
+void MainMenu::wireButtons() {
+  playBtn->OnClick = [] { Hide(); };
+  moreBtn->visible(GameConst::SHOW_MORE_GAMES_BUTTON);
+  moreBtn->OnClick = [] { rt::openAddress(GameConst::MoreGames); };
+  sponsorBtn->visible(GameConst::SHOW_SPONSOR_BUTTON);
+  sponsorBtn->buttonMode = true;
+  sponsorBtn->OnClick = [] { rt::openAddress(GameConst::MoreGames); };
+}
+
+// ---- the living scene
+
+void MainMenu::buildScene(Camera2D& cam) {
+  cam_ = &cam;
+  // One pass in display order; the list is copied because strips replace their placeholders.
+  const std::vector<rt::DisplayObjectPtr> placed = children();
+  int strips = 0;
+  for (const auto& child : placed) {
+    if (auto pig = std::dynamic_pointer_cast<Pig>(child)) {
+      pig->layerName = "default";
+      pig->Pos = {pig->x(), pig->y()};
+      pig->Scale = {pig->scaleX(), pig->scaleY()};  // the camera writes the display scale from now on
+      pig->Velocity.x = 0;
+      animate(cam, pig);
+      continue;
+    }
+    if (!dynamic_cast<WaterTemplate*>(child.get())) continue;
+    auto water = std::make_shared<Water2D>();
+    water->Init(WaterSamples, WaterSampleWidth, WaterDepth, WaterModulation, WaterWaveAmp,
+                darkened(WaterColour, 1 - WaterDarkening * strips), WaterStepRate);
+    // Not one of the camera's objects, but its ripples and waves follow the camera's pause.
+    water->Cam = &cam;
+    water->Pos = {child->x(), child->y()};
+    water->setPosition(child->x(), child->y());
+    const auto index = static_cast<std::size_t>(getChildIndex(*child));
+    removeChild(*child);
+    addChildAt(water, index);
+    water->CreateSamples();
+    water->EnableWaves();
+    const Camera2D::HookId hook = cam.AddUpdateHook([w = std::weak_ptr<Water2D>(water)](double step) {
+      if (auto live = w.lock()) live->Update(step);
+    });
+    water->CreateUpdateObject().OnRemove = [&cam, hook] { cam.RemoveUpdateHook(hook); };
+    scene_.push_back(water);
+    if (++strips == 3) launchSailors(cam, index, water->Pos.y);
+  }
+}
+
+void MainMenu::launchSailors(Camera2D& cam, std::size_t index, double stripTop) {
+  boat_ = std::make_shared<Boat>();
+  boat_->layerName = "default";
+  // The keel is the bottom of the boat's art, wherever its origin lies.
+  boat_->Pos = {0, stripTop + BoatSink - boat_->localBounds().bottom()};
+  boat_->Velocity = {BoatSpeed, 0};
+  addChildAt(boat_, index);
+  animate(cam, boat_, [b = boat_.get()] {
+    if (b->Pos.x > 800 + b->width()) b->Pos.x = reentryX(b->width());
+  });
+
+  bird_ = GameArt::Make<Bird>("Bird");
+  present_ = GameArt::Make<Present>("Present");
+  bird_->layerName = present_->layerName = "default";
+  bird_->Pos = {-bird_->width(), BirdTop + rt::random::next() * BirdBand};
+  bird_->Velocity.x = BirdSpeed;
+  addChildAt(present_, index + 1);
+  addChildAt(bird_, index + 2);
+  scene_.push_back(present_);
+  animate(cam, bird_, [&cam, b = bird_.get(), p = present_.get()] {
+    if (b->Pos.x > 800 + b->width()) b->Pos = {reentryX(b->width()), BirdTop + rt::random::next() * BirdBand};
+    p->Pos = {b->Pos.x, b->Pos.y + PresentDrop};
+    cam.UpdateCamItemPos(*p);
+  });
+}
+
+void MainMenu::animate(Camera2D& cam, const std::shared_ptr<GameObject>& obj, std::function<void()> follow) {
+  // Placed after the whole Update: the creatures bob after their base movement.
+  const Camera2D::HookId hook =
+      cam.AddUpdateHook([&cam, w = std::weak_ptr<GameObject>(obj), follow = std::move(follow)](double step) {
+        const auto live = w.lock();
+        if (!live) return;
+        live->Update(step);
+        if (follow) follow();
+        cam.UpdateCamItemPos(*live);
+      });
+  obj->CreateUpdateObject().OnRemove = [&cam, hook] { cam.RemoveUpdateHook(hook); };
+  cam.UpdateCamItemPos(*obj);
+  scene_.push_back(obj);
+}
+
+double MainMenu::reentryX(double width) { return -width - rt::random::next() * ReentryReach; }
+
+void MainMenu::tearDown() {
+  // Each Remove takes its object's hook off the camera and the object off the menu.
+  const auto objects = std::move(scene_);
+  for (const auto& o : objects) o->Remove();
+  boat_.reset();
+  bird_.reset();
+  present_.reset();
+}
