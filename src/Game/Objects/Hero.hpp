@@ -46,7 +46,8 @@ class Hero : public Actor {
   /// y 560, hidden.
   Hero();
 
-  double Strength = 14;                 ///< launch speed of the ladybug
+  static constexpr double ThrowStrength = 14;  ///< the launch speed every hero starts with
+  double Strength = ThrowStrength;      ///< launch speed of the ladybug
   std::shared_ptr<Arrow> arrow;         ///< the aim arrow
   std::shared_ptr<HeroIcon> heroIcon;   ///< where the hero is, while the ladybug is high up
   rt::MovieClip* eyes = nullptr;        ///< the eyes of the art (may be absent)

@@ -1,0 +1,44 @@
+// The levelcheck program as CI and the level makers run it: its exit status says whether the
+// layouts pass (0), have faults (1) or were asked for wrongly (2), and a fault names its file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Support/RunProgram.hpp"
+#include "Support/TestPaths.hpp"
+
+namespace {
+
+std::string levelcheck() { return (testsupport::buildDir() / "tools" / "levelcheck").string(); }
+
+TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
+  const auto dir = testsupport::freshDir("levelcheck-program");
+  const auto good = (dir / "Level7.json").string();
+  const auto bad = (dir / "Level8.json").string();
+  std::ofstream(good) << R"({"symbols": {"Level7": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 200}]}}})";
+  std::ofstream(bad) << R"({"symbols": {"Level8": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 700}]}}})";
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, "30 layouts pass"},
+      {{good}, 0, "1 layout pass"},
+      {{good, bad}, 1, bad + ": child 1 (WhiteFlower): sits too low"},
+      {{"--strict"}, 2, "unknown option '--strict'"},
+      {{(dir / "Level9.json").string()}, 2, "no such layout file"},
+  };
+  for (const Case& c : cases) {
+    const auto r = testsupport::runProgram(levelcheck(), c.args);
+    SCOPED_TRACE(r.output);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.output.find(c.says), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// levelcheck: proves the level layouts sound before anyone plays them (see LevelChecker for
+// what it checks). Every fault is one line naming the file, the child and the reason.
+//
+//   levelcheck [--assets DIR] [FILES...]
+//
+// Without FILES it checks every assets/levels/Level*.json and that each of the game's levels
+// has its layout. Exit status 0 when everything passes, 1 on any fault, 2 on bad usage (an
+// unknown option, a file that does not exist, art that cannot be loaded).
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Game/LevelChecker.hpp"
+#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/Log.hpp"
+
+namespace {
+
+const char* kUsage = "usage: levelcheck [--assets DIR] [FILES...]\n";
+
+[[noreturn]] void usageError(const std::string& message) {
+  std::fprintf(stderr, "levelcheck: %s\n%s", message.c_str(), kUsage);
+  std::exit(2);
+}
+
+/// The layouts of a levels folder in level order (Level2, Level3, ... Level31).
+std::vector<std::filesystem::path> layoutsIn(const std::filesystem::path& dir) {
+  std::vector<std::pair<int, std::filesystem::path>> found;
+  const std::regex pattern("Level([0-9]+)\\.json");
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::smatch m;
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, m, pattern)) found.emplace_back(std::stoi(m[1]), entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::filesystem::path> files;
+  for (auto& [n, path] : found) files.push_back(path);
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path assetsOverride;
+  std::vector<std::filesystem::path> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--assets") {
+      if (i + 1 >= argc) usageError("--assets needs a folder");
+      assetsOverride = argv[++i];
+    } else if (arg.rfind("-", 0) == 0) {
+      usageError("unknown option '" + arg + "'");
+    } else {
+      files.emplace_back(arg);
+    }
+  }
+  for (const auto& f : files)
+    if (!std::filesystem::is_regular_file(f)) usageError("no such layout file '" + f.string() + "'");
+
+  rt::log::setQuiet(true);  // the art's own notes (unregistered classes and the like) are not faults
+  const std::filesystem::path assets = rt::cairo::findAssetsDir(assetsOverride);
+  std::vector<std::string> faults;
+  if (files.empty()) {
+    files = layoutsIn(assets / "levels");
+    faults = LevelChecker::CheckSet(assets / "levels");
+  }
+
+  try {
+    const LevelChecker checker(assets / "symbols");
+    for (const auto& file : files)
+      for (std::string& f : checker.Check(file)) faults.push_back(std::move(f));
+  } catch (const std::exception& e) {
+    usageError(std::string("cannot load the game's art: ") + e.what());
+  }
+
+  for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
+  if (!faults.empty()) {
+    std::fprintf(stderr, "levelcheck: %zu fault%s in %zu layout%s\n", faults.size(), faults.size() == 1 ? "" : "s",
+                 files.size(), files.size() == 1 ? "" : "s");
+    return 1;
+  }
+  std::printf("levelcheck: %zu layout%s pass\n", files.size(), files.size() == 1 ? "" : "s");
+  return 0;
+}
