@@ -19,6 +19,7 @@
 #include "Game/GameConst.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/ScoreSystem.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/LogoScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Runtime/App/App.hpp"
@@ -296,7 +297,7 @@ void Main::ClearProgress() {
   ScoreSystem::ResetFinalScore();
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_ClearScores);
   Boat::JumpingPower(Boat::MaxJumpingPower);
-  // LevelsScreen::LevelPlayed = false comes with the level selection.
+  LevelsScreen::LevelPlayed = false;
   SaveProgress();
 }
 
@@ -346,6 +347,7 @@ void Main::handleActivate() {
 // ---- tests and the end of the run --------------------------------------------------------
 
 void Main::Reset() {
+  LevelsScreen::Reset();
   game = nullptr;
   currentLevel.reset();
   gameState = GameState::Initialized;

@@ -37,6 +37,7 @@
 #include "Game/Particles/Fireworks.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
@@ -433,8 +434,7 @@ void BasicLevel::QuitToLevels() {
   SoundSystem::FadeAndStop(Sounds::snd_WaterAmb);
   SoundSystem::FadeAndStop(Sounds::music_InGame);
   SoundSystem::PlaySound(Sounds::music_IntroLevels);
-  // The level selection comes with the screens.
-  rt::log::info("level quit: the level selection is shown next");
+  LevelsScreen::Show();
 }
 
 void BasicLevel::ShowResults(int level) {

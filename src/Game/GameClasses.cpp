@@ -14,6 +14,7 @@
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/LogoScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/WaterTemplate.hpp"
@@ -45,4 +46,5 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   library.registerClass<WaterTemplate>("WaterTemplate");
   library.registerClass<MainMenu>("MainMenu");
   library.registerClass<LogoScreen>("LogoScreen");
+  library.registerClass<LevelsScreen>("LevelsScreen");
 }

@@ -17,6 +17,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/WaterTemplate.hpp"
 #include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -73,7 +74,10 @@ void MainMenu::timelineSet() {
 }
 
 void MainMenu::wireButtons() {
-  playBtn->OnClick = [] { Hide(); };
+  playBtn->OnClick = [] {
+    Hide();
+    LevelsScreen::Show();
+  };
   moreBtn->visible(GameConst::SHOW_MORE_GAMES_BUTTON);
   moreBtn->OnClick = [] { rt::openAddress(GameConst::MoreGames); };
   sponsorBtn->visible(GameConst::SHOW_SPONSOR_BUTTON);
