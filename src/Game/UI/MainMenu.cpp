@@ -66,7 +66,7 @@ void MainMenu::timelineSet() {
   // Music that already runs from the level selection or a level goes on.
   if (!SoundSystem::IsPlaying(Sounds::music_IntroLevels)) SoundSystem::PlaySound(Sounds::music_IntroLevels);
   wireButtons();
-  if (GameSettings::Cam) buildScene(*GameSettings::Cam);
+  if (GameSettings::Cam) buildScene(GameSettings::Cam);
   addEventListener(rt::events::Removed, [this](rt::Event& e) {
     if (e.target() == this) tearDown();
   });
@@ -87,8 +87,8 @@ void MainMenu::wireButtons() {
 
 // ---- the living scene
 
-void MainMenu::buildScene(Camera2D& cam) {
-  cam_ = &cam;
+void MainMenu::buildScene(const std::shared_ptr<Camera2D>& camera) {
+  Camera2D& cam = *camera;
   // One pass in display order; the list is copied because strips replace their placeholders.
   const std::vector<rt::DisplayObjectPtr> placed = children();
   int strips = 0;
@@ -98,15 +98,13 @@ void MainMenu::buildScene(Camera2D& cam) {
       pig->Pos = {pig->x(), pig->y()};
       pig->Scale = {pig->scaleX(), pig->scaleY()};  // the camera writes the display scale from now on
       pig->Velocity.x = 0;
-      animate(cam, pig);
+      animate(camera, pig);
       continue;
     }
     if (!dynamic_cast<WaterTemplate*>(child.get())) continue;
     auto water = std::make_shared<Water2D>();
     water->Init(WaterSamples, WaterSampleWidth, WaterDepth, WaterModulation, WaterWaveAmp,
                 darkened(WaterColour, 1 - WaterDarkening * strips), WaterStepRate);
-    // Not one of the camera's objects, but its ripples and waves follow the camera's pause.
-    water->Cam = &cam;
     water->Pos = {child->x(), child->y()};
     water->setPosition(child->x(), child->y());
     const auto index = static_cast<std::size_t>(getChildIndex(*child));
@@ -117,20 +115,20 @@ void MainMenu::buildScene(Camera2D& cam) {
     const Camera2D::HookId hook = cam.AddUpdateHook([w = std::weak_ptr<Water2D>(water)](double step) {
       if (auto live = w.lock()) live->Update(step);
     });
-    water->CreateUpdateObject().OnRemove = [&cam, hook] { cam.RemoveUpdateHook(hook); };
+    water->CreateUpdateObject().OnRemove = unhook(camera, hook);
     scene_.push_back(water);
-    if (++strips == 3) launchSailors(cam, index, water->Pos.y);
+    if (++strips == 3) launchSailors(camera, index, water->Pos.y);
   }
 }
 
-void MainMenu::launchSailors(Camera2D& cam, std::size_t index, double stripTop) {
+void MainMenu::launchSailors(const std::shared_ptr<Camera2D>& camera, std::size_t index, double stripTop) {
   boat_ = std::make_shared<Boat>();
   boat_->layerName = "default";
   // The keel is the bottom of the boat's art, wherever its origin lies.
   boat_->Pos = {0, stripTop + BoatSink - boat_->localBounds().bottom()};
   boat_->Velocity = {BoatSpeed, 0};
   addChildAt(boat_, index);
-  animate(cam, boat_, [b = boat_.get()] {
+  animate(camera, boat_, [b = boat_.get()] {
     if (b->Pos.x > 800 + b->width()) b->Pos.x = reentryX(b->width());
   });
 
@@ -142,26 +140,35 @@ void MainMenu::launchSailors(Camera2D& cam, std::size_t index, double stripTop) 
   addChildAt(present_, index + 1);
   addChildAt(bird_, index + 2);
   scene_.push_back(present_);
-  animate(cam, bird_, [&cam, b = bird_.get(), p = present_.get()] {
+  animate(camera, bird_, [cam = camera.get(), b = bird_.get(), p = present_.get()] {
     if (b->Pos.x > 800 + b->width()) b->Pos = {reentryX(b->width()), BirdTop + rt::random::next() * BirdBand};
     p->Pos = {b->Pos.x, b->Pos.y + PresentDrop};
-    cam.UpdateCamItemPos(*p);
+    cam->UpdateCamItemPos(*p);
   });
 }
 
-void MainMenu::animate(Camera2D& cam, const std::shared_ptr<GameObject>& obj, std::function<void()> follow) {
-  // Placed after the whole Update: the creatures bob after their base movement.
-  const Camera2D::HookId hook =
-      cam.AddUpdateHook([&cam, w = std::weak_ptr<GameObject>(obj), follow = std::move(follow)](double step) {
+void MainMenu::animate(const std::shared_ptr<Camera2D>& camera, const std::shared_ptr<GameObject>& obj,
+                       std::function<void()> follow) {
+  // Placed after the whole Update: the creatures bob after their base movement. The hook runs
+  // on the camera, so the camera is there while it runs.
+  const Camera2D::HookId hook = camera->AddUpdateHook(
+      [cam = camera.get(), w = std::weak_ptr<GameObject>(obj), follow = std::move(follow)](double step) {
         const auto live = w.lock();
         if (!live) return;
         live->Update(step);
         if (follow) follow();
-        cam.UpdateCamItemPos(*live);
+        cam->UpdateCamItemPos(*live);
       });
-  obj->CreateUpdateObject().OnRemove = [&cam, hook] { cam.RemoveUpdateHook(hook); };
-  cam.UpdateCamItemPos(*obj);
+  obj->CreateUpdateObject().OnRemove = unhook(camera, hook);
+  camera->UpdateCamItemPos(*obj);
   scene_.push_back(obj);
+}
+
+ObjectCallback MainMenu::unhook(const std::shared_ptr<Camera2D>& camera, Camera2D::HookId hook) {
+  // The menu may outlive the camera (the game root goes before the statics at the end).
+  return [cam = std::weak_ptr<Camera2D>(camera), hook] {
+    if (auto live = cam.lock()) live->RemoveUpdateHook(hook);
+  };
 }
 
 double MainMenu::reentryX(double width) { return -width - rt::random::next() * ReentryReach; }

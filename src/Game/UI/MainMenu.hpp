@@ -71,12 +71,15 @@ class MainMenu : public rt::MovieClip {
 
  private:
   void wireButtons();
-  void buildScene(Camera2D& cam);
+  void buildScene(const std::shared_ptr<Camera2D>& camera);
   /// Puts the boat, the bird and its present behind the front strip at `index`.
-  void launchSailors(Camera2D& cam, std::size_t index, double stripTop);
+  void launchSailors(const std::shared_ptr<Camera2D>& camera, std::size_t index, double stripTop);
   /// Runs the object's Update, then `follow`, on the camera's hooks and places the object on
   /// screen after each; its removal takes the hook off again.
-  void animate(Camera2D& cam, const std::shared_ptr<GameObject>& obj, std::function<void()> follow = nullptr);
+  void animate(const std::shared_ptr<Camera2D>& camera, const std::shared_ptr<GameObject>& obj,
+               std::function<void()> follow = nullptr);
+  /// The removal callback that takes `hook` off the camera, if the camera is still there.
+  static ObjectCallback unhook(const std::shared_ptr<Camera2D>& camera, Camera2D::HookId hook);
   /// A new x beyond the left edge for something `width` wide that has left on the right.
   static double reentryX(double width);
   void tearDown();
@@ -85,5 +88,4 @@ class MainMenu : public rt::MovieClip {
   std::shared_ptr<Boat> boat_;
   std::shared_ptr<Bird> bird_;
   std::shared_ptr<Present> present_;
-  Camera2D* cam_ = nullptr;
 };
