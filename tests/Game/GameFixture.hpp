@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/EngineSettings.hpp"
+#include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/GameConst.hpp"
+#include "Game/BasicLevel.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/UI/ComboNotif.hpp"
@@ -37,6 +39,10 @@ class Game {
     app = std::make_unique<rt::App>(options);
   }
   ~Game() {
+    // A level left in play or on its results goes while the runtime stands: its objects,
+    // timers and particles would otherwise outlive the stage and the clock they point into.
+    if (Main::currentLevel) Main::currentLevel->Remove();
+    ParticleManager::resetInstance();
     // One-shot delays still pending (notices, the menu's welcome) run out while the game stands.
     for (int i = 0; i < 5 && Thread::PendingSleeps() > 0; ++i) wait(10000);
     GameSettings::Reset();

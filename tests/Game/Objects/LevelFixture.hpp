@@ -78,10 +78,7 @@ struct Level : ::testing::Test {
     if (!progress.empty()) Main::GameProgress = progress;
   }
   void TearDown() override {
-    // A level left in play or on its results is torn down while the game stands, so that
-    // nothing of it (particles above all) outlives this test's runtime.
-    if (game && Main::currentLevel) Main::currentLevel->Remove();
-    ParticleManager::resetInstance();
+    // The game fixture tears down a level left in play before its runtime goes.
     game.reset();
     rt::log::setQuiet(false);
   }
