@@ -1,5 +1,8 @@
 #include "Engine/Sound/Sample.hpp"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "Engine/Sound/SoundBank.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Runtime/Audio/AudioMixer.hpp"
@@ -12,17 +15,29 @@ std::shared_ptr<const rt::SoundData> load(const std::string& assetType) {
   return library ? library->get(assetType) : nullptr;
 }
 
+// The samples alive, by serial number. A play's completion names its sample by serial, so that
+// one which ends after its sample is gone finds nothing, and the handler stays small enough for
+// the channel to keep without the heap. Never destroyed: samples owned by statics go at exit.
+std::unordered_map<std::uint64_t, Sample*>& liveSamples() {
+  static auto* live = new std::unordered_map<std::uint64_t, Sample*>;
+  return *live;
+}
+std::uint64_t nextSerial = 1;
+
 }  // namespace
 
 Sample& Sample::Create(std::string_view assetType, SoundBank& bank) {
   return bank.AddSample(std::make_unique<Sample>(assetType, bank));
 }
 
-Sample::Sample(std::string_view assetType, SoundBank& bank) : SndBank(&bank) { SoundFile(assetType); }
+Sample::Sample(std::string_view assetType, SoundBank& bank) : SndBank(&bank), serial_(nextSerial++) {
+  liveSamples().emplace(serial_, this);
+  SoundFile(assetType);
+}
 
 // Nothing to stop here: the runtime's mixer may already be gone at the end of the program, and
-// a play that is still sounding finds its sample expired when it ends.
-Sample::~Sample() = default;
+// a play that is still sounding finds its sample gone when it ends.
+Sample::~Sample() { liveSamples().erase(serial_); }
 
 void Sample::SoundFile(std::string_view assetType) {
   assetType_ = assetType;
@@ -44,15 +59,16 @@ bool Sample::Play(int repeats) {
 }
 
 void Sample::listen() {
-  // Holds only a weak handle (small enough for std::function to keep without the heap): an
-  // earlier play that ends after the sample is gone does nothing.
-  Channel.setOnComplete([self = std::weak_ptr<Sample*>(self_)] {
-    const std::shared_ptr<Sample*> s = self.lock();
-    if (!s) return;
-    if ((*s)->Loop) {
-      (*s)->SoundLoopComplete();
+  // Holds only the serial: every play sets its handler without allocating, and an earlier play
+  // that ends after the sample is gone does nothing.
+  Channel.setOnComplete([serial = serial_] {
+    const auto& live = liveSamples();
+    const auto it = live.find(serial);
+    if (it == live.end()) return;
+    if (it->second->Loop) {
+      it->second->SoundLoopComplete();
     } else {
-      (*s)->SoundComplete();
+      it->second->SoundComplete();
     }
   });
 }

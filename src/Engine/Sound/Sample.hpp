@@ -8,6 +8,7 @@
 // A sample whose asset cannot be had (no file) keeps a Length of 0 and plays silently: the
 // library has logged it once, and the game goes on without that sound.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,6 @@ class Sample {
   double volume_ = 1;
   double pan_ = 0;
   double startPosition_ = 0;
-  // Expires with the sample: a completion that arrives for an earlier play checks it first.
-  std::shared_ptr<Sample*> self_ = std::make_shared<Sample*>(this);
+  // Names the sample to the completions of its plays (see listen).
+  std::uint64_t serial_;
 };

@@ -185,10 +185,11 @@ void LadyBug::WaterBehavior() {
 }
 
 void LadyBug::Disappear() {
-  auto& fade = fades_.emplace_back(std::make_unique<Thread>(20, 50));
-  fade->SetCallback([this] { alpha(alpha() - 0.01); });
-  fade->OnEnd([this] { Remove(); });
-  fade->Start();
+  if (fadeCount_ == MaxFades) return;
+  rt::Timer& fade = fades_[fadeCount_++].emplace(20, 50);
+  fade.onTick = [this] { alpha(alpha() - 0.01); };
+  fade.onComplete = [this] { Remove(); };
+  fade.start();
 }
 
 void LadyBug::Remove() {
@@ -197,6 +198,6 @@ void LadyBug::Remove() {
     animThread.reset();
   }
   // A fade may be the caller: stopped here, dropped with the ladybug.
-  for (auto& fade : fades_) fade->Stop();
+  for (std::size_t i = 0; i < fadeCount_; ++i) fades_[i]->stop();
   Actor::Remove();
 }

@@ -9,15 +9,17 @@
 //   bug->Pos = hero->Pos; bug->Velocity = direction; bug->SetAnimState("fly");
 //   cam.Add(bug, "Back");
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Engine/Objects/Actor.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/Achievement.hpp"
 #include "Runtime/Core/Point.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class LadyBug : public Actor {
  public:
@@ -66,6 +68,11 @@ class LadyBug : public Actor {
   void bumpBoat();
 
   bool beltShown_ = false;  // the belt's state when the art has no belt
-  std::vector<std::unique_ptr<Thread>> fades_;
+  // The fades under way. Rising through the basket starts one every frame until the first ends
+  // a second later (40 at the stage's 40 frames a second); they live inside the ladybug, so
+  // that starting one allocates nothing. Further ones would change nothing that can be seen.
+  static constexpr std::size_t MaxFades = 64;
+  std::array<std::optional<rt::Timer>, MaxFades> fades_;
+  std::size_t fadeCount_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the delayed hand-over
 };

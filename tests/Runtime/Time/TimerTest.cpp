@@ -5,6 +5,7 @@
 
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Timer.hpp"
+#include "Support/AllocationCounter.hpp"
 
 using namespace rt;
 
@@ -71,6 +72,41 @@ TEST_F(TimerTest, CompleteMayRestartAndATimerMayDestroyItself) {
   doomed->start();
   advance(50);
   EXPECT_EQ(doomed, nullptr);
+}
+
+TEST_F(TimerTest, TicksNeverCopyTheirHandlersAndAHandlerMayReplaceItself) {
+  // A capture too large to sit inside std::function: a copy per tick would allocate.
+  const std::string payload(64, 'x');
+  std::size_t seen = 0;
+  Timer t(10, 3);
+  t.onTick = [&seen, payload, pad = std::vector<int>(8)] { seen += payload.size() + pad.size(); };
+  int done = 0;
+  t.onComplete = [&done, payload] { done += int(payload.size()); };
+  t.start();
+  {
+    testsupport::AllocationCounter count;
+    for (int i = 0; i < 3; ++i) advance(10);
+    EXPECT_EQ(count.allocations(), 0u);
+  }
+  EXPECT_EQ(seen, 3 * 72u);
+  EXPECT_EQ(done, 64);
+  EXPECT_TRUE(t.onTick) << "the handlers are back in the timer after their calls";
+  EXPECT_TRUE(t.onComplete);
+
+  // A handler that puts another in its place keeps the new one; one that clears itself stays clear.
+  std::vector<std::string> calls;
+  Timer swap(10);
+  swap.onTick = [&] {
+    calls.push_back("first");
+    swap.onTick = [&] {
+      calls.push_back("second");
+      swap.onTick = nullptr;
+    };
+  };
+  swap.start();
+  for (int i = 0; i < 4; ++i) advance(10);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(swap.onTick);
 }
 
 TEST_F(TimerTest, DelayChangeKeepsTheLastTickAsReference) {
