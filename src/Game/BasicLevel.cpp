@@ -42,6 +42,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Display/TextField.hpp"
 #include "Runtime/Events/Event.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
@@ -275,7 +276,11 @@ void BasicLevel::placeLayoutChild(const std::shared_ptr<GameObject>& child, std:
 void BasicLevel::startOverview() {
   if (Main::game && GameArt::Library().has("OverviewUI")) {
     overviewUI_ = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate("OverviewUI"));
-    if (overviewUI_) Main::game->addChild(overviewUI_);
+    if (overviewUI_) {
+      if (auto* title = dynamic_cast<rt::TextField*>(overviewUI_->getChildByName("levelLbl")))
+        title->text("Level " + std::to_string(Index));
+      Main::game->addChild(overviewUI_);
+    }
   }
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_Overview);
   SoundSystem::PlaySound(Sounds::snd_WaterAmb);

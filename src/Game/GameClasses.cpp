@@ -10,6 +10,7 @@
 #include "Game/Objects/Fish.hpp"
 #include "Game/Objects/FlowerKinds.hpp"
 #include "Game/Objects/HeartTeleport.hpp"
+#include "Game/Objects/HelpWidget.hpp"
 #include "Game/Objects/Pig.hpp"
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
@@ -37,6 +38,7 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   library.registerClass<Fish>("Fish");
   library.registerClass<Seagull>("Seagull");
   library.registerClass<Pig>("Pig");
+  library.registerClass<HelpWidget>("HelpWidget");
   library.registerClass<Sky>("Sky");
   library.registerClass<Land>("Land");
   // Every screen's buttons share one behaviour; their symbols differ only in art.
