@@ -250,7 +250,8 @@ TEST_F(LevelsScreenTest, AClosedLevelAnswersHit2AndStillCountsAsPlayed) {
 }
 
 TEST_F(LevelsScreenTest, AnOpenLevelStartsAndTheScreenHides100msLater) {
-  LevelsScreen& screen = show({0, 1, 2, 3});
+  show({0, 1, 2, 3});
+  const std::weak_ptr<LevelsScreen> screen = LevelsScreen::instance;
   click(4);
   ASSERT_TRUE(Main::currentLevel);
   EXPECT_EQ(Main::currentLevel->Index, 4);
@@ -266,7 +267,7 @@ TEST_F(LevelsScreenTest, AnOpenLevelStartsAndTheScreenHides100msLater) {
   game.wait(1);
   EXPECT_FALSE(LevelsScreen::instance);
   EXPECT_TRUE(LevelsScreen::Levels.empty());
-  EXPECT_EQ(screen.parent(), nullptr);
+  EXPECT_TRUE(screen.expired()) << "off the root and let go";
   EXPECT_FALSE(LevelsScreen::scoreHint);
   EXPECT_TRUE(GameSettings::Cam->GetGameObjects<VerletPoint>().empty());
   EXPECT_TRUE(GameSettings::Cam->GetGameObjects<VerletStick>().empty());
