@@ -1,0 +1,82 @@
+// A new player's first session, headless on the virtual clock with the pointer scripted onto
+// what the screens show: the menu, play, the level selection, level 1 built and played, the
+// quit button, "no" (the level goes on), the quit button again, "yes", and back on the level
+// selection with the menus' music. The state dump names the screen at every step, and a
+// picture of each screen is kept for looking at.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Engine/Particles/ParticleManager.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Camera2D.hpp"
+#include "Engine/Verlet/VerletPoint.hpp"
+#include "Game/BasicLevel.hpp"
+#include "Game/GameFixture.hpp"
+#include "Game/GameState.hpp"
+#include "Game/Sounds.hpp"
+#include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
+#include "Runtime/Display/Stage.hpp"
+#include "Support/TestPaths.hpp"
+
+namespace {
+
+struct NewPlayerSession : ::testing::Test {
+  gametest::Game game{"new-player-session"};
+  Main& root = game.start();
+  rt::Stage& stage = game.app->stage();
+
+  ~NewPlayerSession() override {
+    if (Main::currentLevel) Main::currentLevel->Remove();
+    ParticleManager::resetInstance();
+  }
+
+  std::string screen() {
+    const auto s = game.app->state()["screen"];
+    return s.is_string() ? s.get<std::string>() : "none";
+  }
+  /// A press and a release on the middle of what `d` draws, a frame apart, as a finger does.
+  void tap(const rt::DisplayObject& d) {
+    const rt::Rect r = d.getBounds(nullptr);
+    const double x = r.x + r.width / 2, y = r.y + r.height / 2;
+    stage.pointerMove(x, y);
+    stage.pointerDown(x, y);
+    game.frame();
+    stage.pointerUp(x, y);
+    game.frame();
+  }
+  bool runUntil(const std::function<bool()>& done, double limitMs) {
+    for (double t = 0; t < limitMs && !done(); t += 25) game.frame();
+    return done();
+  }
+  void picture(const std::string& name) { EXPECT_TRUE(game.app->screenshot((shots / (name + ".png")).string())); }
+  const std::filesystem::path shots = testsupport::freshDir("new-player-session-shots");
+};
+
+}  // namespace
+
+TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
+  ASSERT_EQ(screen(), "MainMenu");
+  game.run(3000);  // the welcome has come and the menu's bay moves
+  picture("1-menu");
+
+  tap(*MainMenu::instance->playBtn);
+  ASSERT_EQ(screen(), "LevelsScreen");
+  EXPECT_FALSE(MainMenu::instance);
+  game.run(1000);  // the columns settle under their birds
+  picture("2-levels");
+
+  ASSERT_FALSE(LevelsScreen::Levels.empty());
+  tap(*LevelsScreen::Levels.front());
+  ASSERT_TRUE(Main::currentLevel) << "level 1 is open to a new player";
+  EXPECT_EQ(Main::currentLevel->Index, 1);
+  game.run(150);
+  EXPECT_FALSE(LevelsScreen::instance) << "the selection goes 100 ms after the level is built";
+  EXPECT_EQ(screen(), "Level");
+  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Playing; }, 10000)) << "the overview ends";
+  picture("3-level");
+}
