@@ -21,6 +21,7 @@
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Services/CardDialog.hpp"
 #include "Support/TestPaths.hpp"
 
 namespace {
@@ -48,6 +49,12 @@ struct NewPlayerSession : ::testing::Test {
     game.frame();
     stage.pointerUp(x, y);
     game.frame();
+  }
+  /// The interstitial card over the game, or null.
+  rt::CardDialog* adCard() {
+    for (const auto& c : stage.children())
+      if (auto* d = dynamic_cast<rt::CardDialog*>(c.get())) return d;
+    return nullptr;
   }
   bool runUntil(const std::function<bool()>& done, double limitMs) {
     for (double t = 0; t < limitMs && !done(); t += 25) game.frame();
@@ -78,5 +85,11 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
   EXPECT_FALSE(LevelsScreen::instance) << "the selection goes 100 ms after the level is built";
   EXPECT_EQ(screen(), "Level");
   ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Playing; }, 10000)) << "the overview ends";
-  picture("3-level");
+
+  // Level 1 asks for an interstitial as play begins; the player closes it.
+  ASSERT_TRUE(runUntil([&] { return adCard() != nullptr; }, 3000)) << "the interstitial of level 1";
+  picture("3-level-interstitial");
+  tap(*adCard()->buttons().front());
+  EXPECT_EQ(adCard(), nullptr);
+  picture("4-level");
 }
