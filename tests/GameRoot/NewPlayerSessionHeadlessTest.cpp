@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Verlet/VerletPoint.hpp"
@@ -30,11 +29,6 @@ struct NewPlayerSession : ::testing::Test {
   gametest::Game game{"new-player-session"};
   Main& root = game.start();
   rt::Stage& stage = game.app->stage();
-
-  ~NewPlayerSession() override {
-    if (Main::currentLevel) Main::currentLevel->Remove();
-    ParticleManager::resetInstance();
-  }
 
   std::string screen() {
     const auto s = game.app->state()["screen"];
