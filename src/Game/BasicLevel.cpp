@@ -38,6 +38,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
@@ -428,10 +429,10 @@ void BasicLevel::spawnPig() {
 // ---- quitting and the end ----------------------------------------------------------------
 
 void BasicLevel::ShowQuitDialog() {
-  if (Main::gameState != GameState::Playing || !GameSettings::Cam) return;
-  // The quit confirmation comes with the screens: until then the button pauses the game and
-  // a second press lets it go on.
+  // Asked once: a second press (or Escape) while the question is up must not unpause.
+  if (Main::gameState != GameState::Playing || !GameSettings::Cam || ConfirmQuitToLevels::Visible) return;
   GameSettings::Cam->TogglePause();
+  ConfirmQuitToLevels::Show();
 }
 
 void BasicLevel::QuitToLevels() {
@@ -440,22 +441,6 @@ void BasicLevel::QuitToLevels() {
   SoundSystem::FadeAndStop(Sounds::music_InGame);
   SoundSystem::PlaySound(Sounds::music_IntroLevels);
   LevelsScreen::Show();
-}
-
-void BasicLevel::ShowResults(int level) {
-  if (std::find(Main::GameProgress.begin(), Main::GameProgress.end(), level) == Main::GameProgress.end())
-    Main::GameProgress.push_back(level);
-  ScoreSystem::RegisterLevelScore(level);
-  if (Main::game) Main::game->SaveProgress();
-  BasicLevel* current = Main::currentLevel.get();
-  if (current) current->DisableInteraction();
-  SoundSystem::FadeAndStop(Sounds::snd_WaterAmb);
-  SoundSystem::PlaySound(Sounds::snd_Pemmy_LevelComplete);
-  SoundSystem::FadeAndStop(Sounds::music_InGame);
-  SoundSystem::PlaySound(Sounds::music_IntroLevels);
-  Main::gameState = GameState::Results;
-  if (current && current->hero) current->hero->CanThrow(false);
-  rt::log::info("level {} complete with {} points", level, ScoreSystem::ScoreFormatted());
 }
 
 void BasicLevel::Explosions(std::function<void()> onEnd) {

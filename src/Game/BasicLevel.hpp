@@ -95,14 +95,11 @@ class BasicLevel {
 
   /// The fireworks of the last level; `onEnd` runs a second after the last burst.
   void Explosions(std::function<void()> onEnd);
-  /// The quit button's press: during play, pauses the camera and asks whether to quit.
+  /// The quit button's press (and Escape): during play, pauses the camera and asks whether to
+  /// quit (ConfirmQuitToLevels); nothing while the question is already up.
   void ShowQuitDialog();
   /// The quit dialog's "yes": the teardown, then the level selection with its music.
   void QuitToLevels();
-  /// The level is complete: what the results screen does when it opens (the level marked
-  /// completed, its score recorded, the progress saved, the input ended, state Results, no more
-  /// throws, the closing sounds). The results screen itself is drawn by the screens.
-  static void ShowResults(int level);
   /// Detaches every input handler the level attached; stops the boat.
   void DisableInteraction();
   /// The teardown: timers, creatures, items, water and both layers gone, the particles

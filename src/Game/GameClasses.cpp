@@ -19,6 +19,10 @@
 #include "Game/UI/LogoScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/WaterTemplate.hpp"
+#include "Game/UI/ConfirmDlg.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
+#include "Game/UI/HelpScreen.hpp"
+#include "Game/UI/ResultsScreen.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
@@ -49,4 +53,8 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   library.registerClass<MainMenu>("MainMenu");
   library.registerClass<LogoScreen>("LogoScreen");
   library.registerClass<LevelsScreen>("LevelsScreen");
+  library.registerClass<ResultsScreen>("ResultsScreen");
+  library.registerClass<ConfirmDlg>("ConfirmDlg");
+  library.registerClass<ConfirmQuitToLevels>("ConfirmQuitToLevels");
+  library.registerClass<HelpScreen>("HelpScreen");
 }

@@ -8,6 +8,7 @@
 #include "Engine/Tools/GraphicsSettings.hpp"
 #include "Engine/Tools/KeyManager.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/UI/DialogKeys.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -47,6 +48,7 @@ void GameSettings::Init(const std::shared_ptr<rt::DisplayObjectContainer>& root)
   Keys->Add("Mute", "m", [] {
     if (SoundSystem::Mixer) SoundSystem::Mixer->ToggleMute();
   });
+  DialogKeys::Bind(*Keys);
 }
 
 void GameSettings::Reset() {

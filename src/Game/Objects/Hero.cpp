@@ -15,6 +15,7 @@
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/UI/ResultsScreen.hpp"
 #include "Heart.hpp"
 #include "Main.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -67,9 +68,11 @@ void Hero::CanThrow(bool v) {
     SoundSystem::PlaySound(Sounds::snd_Pemmy_GoodWork);
     SoundSystem::StopSound(Sounds::music_InGame);
     SoundSystem::PlaySound(Sounds::music_Overview);
-    level->Explosions([index = level->Index] { BasicLevel::ShowResults(index); });
+    level->Explosions([index = level->Index] { ResultsScreen::Show(index); });
+    // No throw during the show: a ladybug brought home later would complete the level twice.
+    CanThrow(false);
   } else {
-    BasicLevel::ShowResults(level->Index);
+    ResultsScreen::Show(level->Index);
   }
 }
 

@@ -1,0 +1,20 @@
+#include "Game/UI/ConfirmDlg.hpp"
+
+#include "Game/ScoreSystem.hpp"
+#include "Main.hpp"
+
+void ConfirmDlg::Show() {
+  if (Visible) return;
+  open("ConfirmDlg");
+}
+
+void ConfirmDlg::Yes() {
+  if (Main::game) Main::game->ClearProgress();
+  Hide();
+  // The level selection is rebuilt from the empty progress: LevelsScreen::Hide(), then Show().
+}
+
+void ConfirmDlg::No() {
+  ScoreSystem::RegisterAchievement(ScoreSystem::AC_WiseChoice);
+  Hide();
+}

@@ -1,0 +1,111 @@
+#include "Game/UI/ResultsScreen.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "Engine/Objects/GameObject.hpp"
+#include "Engine/Particles/ParticleManager.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Camera2D.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Game/BasicLevel.hpp"
+#include "Game/GameSettings.hpp"
+#include "Game/GameState.hpp"
+#include "Game/Objects/GameArt.hpp"
+#include "Game/Objects/Hero.hpp"
+#include "Game/Particles/FlowerExplosion.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
+#include "Game/UI/BasicButton.hpp"
+#include "Main.hpp"
+#include "Runtime/Display/TextField.hpp"
+#include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Runtime/Time/Easing.hpp"
+#include "Runtime/Time/Tween.hpp"
+
+ResultsScreen::ResultsScreen() = default;
+ResultsScreen::~ResultsScreen() = default;
+
+void ResultsScreen::timelineSet() {
+  nextBtn = rt::childAs<BasicButton>(*this, "nextBtn");
+  scoreLbl = rt::childAs<rt::TextField>(*this, "scoreLbl");
+  if (!nextBtn || !scoreLbl) throw std::runtime_error("the symbol ResultsScreen needs the button nextBtn and the text scoreLbl");
+  nextBtn->OnClick = [this] { Next(); };
+}
+
+void ResultsScreen::Show(int level) {
+  if (Visible) return;
+  if (std::find(Main::GameProgress.begin(), Main::GameProgress.end(), level) == Main::GameProgress.end())
+    Main::GameProgress.push_back(level);
+  ScoreSystem::RegisterLevelScore(level);
+  if (Main::game) Main::game->SaveProgress();
+  BasicLevel* current = Main::currentLevel.get();
+  if (current) current->DisableInteraction();
+
+  instance = GameArt::Make<ResultsScreen>("ResultsScreen");
+  if (Main::game) Main::game->addChild(instance);
+  Visible = true;
+  instance->build();
+
+  Main::gameState = GameState::Results;
+  if (current && current->hero) current->hero->CanThrow(false);
+}
+
+void ResultsScreen::build() {
+  DrawText("Level Complete", 50, 80);
+  scoreLbl->text(ScoreSystem::ScoreFormatted());
+  SoundSystem::FadeAndStop(Sounds::snd_WaterAmb, 100);
+  SoundSystem::PlaySound(Sounds::snd_Pemmy_LevelComplete);
+  SoundSystem::FadeAndStop(Sounds::music_InGame, 100);
+  SoundSystem::PlaySound(Sounds::music_IntroLevels);
+}
+
+void ResultsScreen::DrawText(const std::string& text, double x, double y) {
+  letters_.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    if (c == ' ') continue;
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate(std::string("Letter") + c));
+    if (!clip) throw std::runtime_error(std::string("the symbol Letter") + c + " is not a clip");
+    clip->setPosition(x + LetterStepX * static_cast<double>(i), y);
+    letters_.push_back(std::move(clip));
+  }
+
+  anchor_ = std::make_shared<GameObject>();
+  if (GameSettings::Cam) GameSettings::Cam->Add(anchor_, "default");
+
+  letterTimer_ = std::make_unique<Thread>(LetterEveryMs, static_cast<int>(letters_.size()));
+  letterTimer_->SetCallback([this] { dropLetter(); });
+  letterTimer_->OnEnd([this] { letters_.clear(); });
+  letterTimer_->Start();
+}
+
+void ResultsScreen::dropLetter() {
+  const int k = letterTimer_->Counter;
+  const auto& clip = letters_.at(static_cast<std::size_t>(k - 1));
+  addChild(clip);
+  const double restY = clip->y();
+  clip->y(-clip->height());
+  drops_.push_back(rt::Tween::to(clip, [](rt::MovieClip& l, double v) { l.y(v); }, -clip->height(), restY,
+                                 DropSeconds, true, rt::Easing::elasticOut));
+  if (!anchor_->Cam) return;
+  anchor_->Pos = {50.0 * k + 70, restY};
+  FlowerExplosion(anchor_).Start(false);
+}
+
+void ResultsScreen::Next() {
+  if (const auto level = Main::currentLevel) level->Remove();
+  Hide();
+  // The level selection follows: LevelsScreen::Show().
+}
+
+void ResultsScreen::Hide() {
+  if (!instance) return;
+  const auto screen = std::exchange(instance, nullptr);
+  if (screen->letterTimer_) screen->letterTimer_->Stop();
+  if (GameSettings::Cam) GameSettings::Cam->ClearLayer("default");
+  ParticleManager::getInstance().Flush(true);
+  Visible = false;
+  screen->removeFromParent();
+}
