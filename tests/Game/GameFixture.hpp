@@ -19,6 +19,10 @@
 #include "Game/GameSettings.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/UI/ComboNotif.hpp"
+#include "Game/UI/ConfirmDlg.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
+#include "Game/UI/HelpScreen.hpp"
+#include "Game/UI/ResultsScreen.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Display/TextField.hpp"
@@ -42,6 +46,11 @@ class Game {
     // A level left in play or on its results goes while the runtime stands: its objects,
     // timers and particles would otherwise outlive the stage and the clock they point into.
     if (Main::currentLevel) Main::currentLevel->Remove();
+    // The results and the dialogs are kept by their classes: they go while the game stands.
+    ResultsScreen::Hide();
+    ConfirmDlg::Hide();
+    ConfirmQuitToLevels::Hide();
+    HelpScreen::Hide();
     ParticleManager::resetInstance();
     // One-shot delays still pending (notices, the menu's welcome) run out while the game stands.
     for (int i = 0; i < 5 && Thread::PendingSleeps() > 0; ++i) wait(10000);

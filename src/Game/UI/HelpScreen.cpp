@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view PicturePrefix = "pic_";
 constexpr std::string_view LabelMark = "__";
+constexpr std::string_view ArtName = "art";  // the drawing put into a picture
 
 /// The drawing of `symbol` as a still clip: its timeline only, so that a symbol linked to a
 /// gameplay class shows its art without becoming a live object of a level.
@@ -78,11 +79,13 @@ void HelpScreen::drawPictures() {
   for (const auto& child : help->children()) {
     auto* frame = child->asContainer();
     const std::string& name = child->name();
-    if (!frame || frame->numChildren() > 0 || !name.starts_with(PicturePrefix)) continue;
+    if (!frame || !name.starts_with(PicturePrefix) || frame->getChildByName(ArtName)) continue;
     const std::string spec = name.substr(PicturePrefix.size());
     const auto mark = spec.find(LabelMark);
     const std::string symbol = spec.substr(0, mark);
     const std::string label = mark == std::string::npos ? "" : spec.substr(mark + LabelMark.size());
-    frame->addChild(still(symbol, label));
+    auto art = still(symbol, label);
+    art->name(std::string(ArtName));
+    frame->addChild(std::move(art));
   }
 }

@@ -7,10 +7,10 @@
 //   HelpScreen::Show();      // page 1; "Looked for Help"; nothing while help is up
 //   HelpScreen::instance->NextPage();
 //
-// A page shows the game's own art where the artist placed an empty "HelpPicture" named
-// "pic_" + symbol (for example "pic_Boat"): the symbol's drawing, its first frame or the frame
-// of the label after a second "__" ("pic_Hero__throw_Start"), without the game object the
-// symbol makes in a level.
+// A page shows the game's own art where the artist placed a "HelpPicture" (a soft shadow to
+// stand on) named "pic_" + symbol (for example "pic_Boat"): the symbol's drawing, its first
+// frame or the frame of the label after a second "__" ("pic_Hero__throw_Start"), without the
+// game object the symbol makes in a level.
 
 #include <string>
 

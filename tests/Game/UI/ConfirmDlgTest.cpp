@@ -1,0 +1,63 @@
+// The clear-progress question: "no" keeps every level and score and is a wise move, "yes"
+// wipes the progress and saves the wiped record; it is asked once however often it is opened.
+
+#include "Game/UI/ConfirmDlg.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Game/GameFixture.hpp"
+#include "Game/UI/BasicButton.hpp"
+#include "Game/UI/ScreenInput.hpp"
+
+namespace {
+
+struct ClearDialog : ::testing::Test {
+  gametest::Game game{"confirm-dlg"};
+  Main& root = game.start();
+  rt::Stage& stage = game.app->stage();
+
+  void SetUp() override {
+    Main::GameProgress = {0, 1, 2};
+    ScoreSystem::MaxScores.emplace(30, 0.0);
+    (*ScoreSystem::MaxScores)[0] = 120;
+    ScoreSystem::FinalScore(120);
+    root.SaveProgress();
+  }
+  static int shown(const Main& root) {
+    int n = 0;
+    for (const auto& child : root.children()) n += dynamic_cast<ConfirmDlg*>(child.get()) != nullptr;
+    return n;
+  }
+};
+
+TEST_F(ClearDialog, NoKeepsEverythingAndIsAWiseMove) {
+  ConfirmDlg::Show();
+  ConfirmDlg::Show();  // the clear button pressed again while it asks
+  EXPECT_EQ(shown(root), 1);
+  ASSERT_TRUE(ConfirmDlg::Visible);
+  screentest::clickOn(stage, *ConfirmDlg::instance->noBtn);
+  EXPECT_FALSE(ConfirmDlg::Visible);
+  EXPECT_EQ(shown(root), 0);
+  EXPECT_EQ(Main::GameProgress, (std::vector<int>{0, 1, 2}));
+  EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), 120);
+  EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice));
+  EXPECT_EQ(game.readStore()["progress"], nlohmann::json({0, 1, 2}));
+}
+
+TEST_F(ClearDialog, YesWipesTheProgressAndSavesTheWipedRecord) {
+  ConfirmDlg::Show();
+  screentest::clickOn(stage, *ConfirmDlg::instance->yesBtn);
+  EXPECT_FALSE(ConfirmDlg::Visible);
+  EXPECT_EQ(shown(root), 0);
+  EXPECT_EQ(Main::GameProgress, std::vector<int>{0});
+  EXPECT_FALSE(ScoreSystem::MaxScores);
+  EXPECT_TRUE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice));
+  EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_ClearScores));
+  const auto saved = game.readStore();
+  EXPECT_FALSE(saved.contains("progress"));
+  EXPECT_DOUBLE_EQ(saved["finalScore"].get<double>(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The results of a completed level through the program's own start: the record and the save
+// made as it opens, the title's letters dropping one every 100 ms with a flower burst each,
+// the next button at any time, a replay or a lower score, and the last level's finale first.
+
+#include "Game/UI/ResultsScreen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Engine/Particles/ParticleManager.hpp"
+#include "Engine/Particles/ParticleSystem.hpp"
+#include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/Thread.hpp"
+#include "Game/BasicLevel.hpp"
+#include "Game/GameConst.hpp"
+#include "Game/Objects/LevelFixture.hpp"
+#include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
+#include "Game/UI/BasicButton.hpp"
+#include "Game/UI/ScreenInput.hpp"
+#include "Runtime/Display/TextField.hpp"
+
+namespace {
+
+using leveltest::Level;
+
+/// One flower straight above the boat's start on level 7 ("Level8") and on the last level
+/// ("Level31").
+const char* kOneFlower = R"({
+  "Level8": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 200}]},
+  "Level31": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 200}]}
+})";
+
+struct Results : Level {
+  /// Plays level 7 until its one flower is home and the results are up.
+  void complete() {
+    start(7, kOneFlower, {0, 1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(untilPlaying());
+    throwAt({400, 200});
+    ASSERT_TRUE(runUntil([] { return ResultsScreen::Visible; }, 30000));
+    placed = ResultsScreen::instance->numChildren();
+  }
+  /// The letters dropped so far, in the order they came (after what the art placed).
+  [[nodiscard]] std::vector<rt::DisplayObject*> letters() const {
+    std::vector<rt::DisplayObject*> out;
+    const auto& children = ResultsScreen::instance->children();
+    for (std::size_t i = placed; i < children.size(); ++i) out.push_back(children[i].get());
+    return out;
+  }
+  std::size_t placed = 0;
+};
+
+TEST_F(Results, OpeningRecordsTheLevelSavesItAndEndsThePlay) {
+  complete();
+
+  EXPECT_EQ(Main::gameState, GameState::Results);
+  EXPECT_EQ(Main::game->children().back(), ResultsScreen::instance) << "on top of everything";
+  EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 7), 1);
+  ASSERT_TRUE(ScoreSystem::MaxScores);
+  EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[6], ScoreSystem::Score());
+  EXPECT_EQ(ResultsScreen::instance->scoreLbl->text(), ScoreSystem::ScoreFormatted());
+  EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::music_IntroLevels));
+  EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::snd_Pemmy_LevelComplete));
+
+  // Saved at once: closing the game on this screen keeps the level.
+  const auto saved = game->readStore();
+  EXPECT_EQ(saved["progress"].back(), 7);
+  EXPECT_DOUBLE_EQ(saved["maxScores"][6].get<double>(), ScoreSystem::Score());
+
+  // The play is over: nothing throws.
+  game->run(500);
+  throwAt({400, 100});
+  game->run(600);
+  EXPECT_EQ(bug(), nullptr);
+  EXPECT_FALSE(level().hero->CanThrow());
+}
+
+TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) {
+  complete();
+  EXPECT_TRUE(letters().empty());
+
+  const std::size_t systemsBefore = ParticleManager::getInstance().Systems().size();
+  for (int k = 1; k <= 13; ++k) {
+    game->run(100);
+    SCOPED_TRACE(k);
+    ASSERT_EQ(letters().size(), static_cast<std::size_t>(k));
+    EXPECT_LT(letters().back()->y(), 80) << "it drops in from above";
+    EXPECT_EQ(ParticleManager::getInstance().Systems().size(), systemsBefore + static_cast<std::size_t>(k));
+  }
+  EXPECT_TRUE(ResultsScreen::instance->Letters().empty()) << "the list goes once every letter has started";
+
+  game->run(1000);  // 2.3 s after the screen opened
+  const auto shown = letters();
+  ASSERT_EQ(shown.size(), 13u);
+  std::vector<double> restX;
+  for (const auto* l : shown) {
+    EXPECT_NEAR(l->y(), 80, 1e-6);
+    restX.push_back(l->x());
+  }
+  // 54 apart from x = 50, the space keeping its place.
+  std::vector<double> expected = {50, 104, 158, 212, 266};
+  for (double x = 374; x <= 752; x += 54) expected.push_back(x);
+  EXPECT_EQ(restX, expected);
+}
+
+TEST_F(Results, TheNextButtonWorksAtAnyTimeAndLeavesNothingBehind) {
+  complete();
+  game->run(300);  // three letters down, ten to come
+  const std::weak_ptr<ResultsScreen> screen = ResultsScreen::instance;
+
+  screentest::clickOn(stage(), *ResultsScreen::instance->nextBtn);
+  EXPECT_FALSE(ResultsScreen::Visible);
+  EXPECT_FALSE(ResultsScreen::instance);
+  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_EQ(Main::gameState, GameState::Stopped);
+  EXPECT_TRUE(cam().GetLayer("default")->gameObjects.empty()) << "the bursts' anchor goes";
+  const auto& systems = ParticleManager::getInstance().Systems();
+  EXPECT_TRUE(std::all_of(systems.begin(), systems.end(), [](const auto& s) { return s->RemoveReady; }))
+      << "every burst cleared, for the registry's next sweep";
+  const std::size_t bursts = systems.size();
+  game->run(2000);  // the letter timer is stopped: nothing comes back
+  EXPECT_TRUE(screen.expired());
+  EXPECT_LE(ParticleManager::getInstance().Systems().size(), bursts);
+  EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::music_IntroLevels));
+}
+
+/// A level completed with a score, then again with another: what the record keeps.
+struct Replay {
+  double first, second;
+  double best, total;
+};
+
+TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTotal) {
+  const Replay cases[] = {{500, 200, 500, 500}, {200, 500, 500, 700}};
+  start(1);
+  for (const Replay& c : cases) {
+    SCOPED_TRACE(c.second);
+    ScoreSystem::ResetEverything();
+    ScoreSystem::MaxScores.reset();
+    ScoreSystem::ResetFinalScore();
+    Main::GameProgress = {0};
+    for (double score : {c.first, c.second}) {
+      ScoreSystem::Score(score);
+      ResultsScreen::Show(3);
+      EXPECT_EQ(ResultsScreen::instance->scoreLbl->text(), ScoreSystem::ScoreFormatted());
+      ResultsScreen::Show(3);  // a second call while it is up records nothing more
+      ResultsScreen::Hide();
+    }
+    EXPECT_EQ(Main::GameProgress, (std::vector<int>{0, 3}));
+    EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[2], c.best);
+    EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), c.total);
+  }
+}
+
+TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
+  GameConst::FireworksCount = 2;
+  start(30, kOneFlower, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                         25, 26, 27, 28, 29});
+  for (bool firstTime : {true, false}) {
+    SCOPED_TRACE(firstTime);
+    ASSERT_TRUE(untilPlaying());
+    throwAt({400, 200});
+    // The show places its bursts through an anchor in the camera's "default" layer.
+    bool fireworks = false;
+    ASSERT_TRUE(runUntil([&] {
+      fireworks = fireworks || !cam().GetLayer("default")->gameObjects.empty();
+      if (fireworks && !ResultsScreen::Visible) EXPECT_FALSE(level().hero->CanThrow()) << "no throw during the show";
+      return ResultsScreen::Visible;
+    }, 30000));
+    EXPECT_EQ(fireworks, firstTime);
+    EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks));
+    EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 30), 1);
+    ResultsScreen::instance->Next();
+    Main::LoadLevel(30);
+  }
+}
+
+}  // namespace
