@@ -17,6 +17,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/WaterTemplate.hpp"
 #include "Main.hpp"
@@ -78,6 +79,7 @@ void MainMenu::wireButtons() {
     Hide();
     LevelsScreen::Show();
   };
+  helpBtn->OnClick = [] { HelpScreen::Show(); };
   moreBtn->visible(GameConst::SHOW_MORE_GAMES_BUTTON);
   moreBtn->OnClick = [] { rt::openAddress(GameConst::MoreGames); };
   sponsorBtn->visible(GameConst::SHOW_SPONSOR_BUTTON);
