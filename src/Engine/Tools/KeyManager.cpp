@@ -51,11 +51,18 @@ rt::Stage* KeyManager::targetStage() const { return static_cast<rt::Stage*>(stag
 void KeyManager::listen() {
   auto stage = stage_.lock();
   if (!stage) return;
-  downId_ = stage->addEventListener(rt::events::KeyDown,
-                                    [this](rt::Event& e) { KeyListenerDown(static_cast<rt::KeyboardEvent&>(e)); });
-  upId_ = stage->addEventListener(rt::events::KeyUp,
-                                  [this](rt::Event& e) { KeyListenerUp(static_cast<rt::KeyboardEvent&>(e)); });
-  frameId_ = stage->addEventListener(rt::events::EnterFrame, [this](rt::Event&) { Process(); });
+  // A listener taken off during a dispatch still hears that dispatch: one of a manager that a
+  // handler of another destroyed (the level's, when Enter quits the level) must do nothing.
+  const std::weak_ptr<bool> alive = alive_;
+  downId_ = stage->addEventListener(rt::events::KeyDown, [this, alive](rt::Event& e) {
+    if (!alive.expired()) KeyListenerDown(static_cast<rt::KeyboardEvent&>(e));
+  });
+  upId_ = stage->addEventListener(rt::events::KeyUp, [this, alive](rt::Event& e) {
+    if (!alive.expired()) KeyListenerUp(static_cast<rt::KeyboardEvent&>(e));
+  });
+  frameId_ = stage->addEventListener(rt::events::EnterFrame, [this, alive](rt::Event&) {
+    if (!alive.expired()) Process();
+  });
   running_ = true;
 }
 

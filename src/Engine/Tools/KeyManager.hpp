@@ -116,4 +116,5 @@ class KeyManager {
   bool processing_ = false;
   bool removedDuringPass_ = false;
   rt::ListenerId downId_ = 0, upId_ = 0, frameId_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // expires with the manager
 };

@@ -1,6 +1,7 @@
 #include "Game/UI/ConfirmDlg.hpp"
 
 #include "Game/ScoreSystem.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Main.hpp"
 
 void ConfirmDlg::Show() {
@@ -11,7 +12,9 @@ void ConfirmDlg::Show() {
 void ConfirmDlg::Yes() {
   if (Main::game) Main::game->ClearProgress();
   Hide();
-  // The level selection is rebuilt from the empty progress: LevelsScreen::Hide(), then Show().
+  // The level selection beneath is rebuilt from the empty progress.
+  LevelsScreen::Hide();
+  LevelsScreen::Show();
 }
 
 void ConfirmDlg::No() {

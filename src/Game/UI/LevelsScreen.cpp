@@ -23,6 +23,8 @@
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/ComboNotif.hpp"
+#include "Game/UI/ConfirmDlg.hpp"
+#include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -202,13 +204,13 @@ void LevelsScreen::wireButtons() {
     submitBtn->visible(GameConst::SHOW_SCORE_SUBMIT_BUTTON);
     submitBtn->OnClick = [] { ScoreSystem::Submit(); };
   }
-  if (clearBtn) clearBtn->OnClick = [] { rt::log::info("level selection: clearing the progress asks first"); };
+  if (clearBtn) clearBtn->OnClick = [] { ConfirmDlg::Show(); };
   if (mainBtn)
     mainBtn->OnClick = [] {
       Hide();
       MainMenu::Show();
     };
-  if (helpBtn) helpBtn->OnClick = [] { rt::log::info("level selection: help"); };
+  if (helpBtn) helpBtn->OnClick = [] { HelpScreen::Show(); };
 }
 
 void LevelsScreen::CreateColumn(double x, double y, int items) {

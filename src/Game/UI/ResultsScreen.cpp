@@ -18,6 +18,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Main.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
@@ -97,7 +98,7 @@ void ResultsScreen::dropLetter() {
 void ResultsScreen::Next() {
   if (const auto level = Main::currentLevel) level->Remove();
   Hide();
-  // The level selection follows: LevelsScreen::Show().
+  LevelsScreen::Show();
 }
 
 void ResultsScreen::Hide() {

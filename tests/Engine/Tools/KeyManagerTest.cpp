@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,17 @@ TEST_F(KeyManagerTest, TakesTheKeyboardFocusAndStopsListeningWhenDestroyed) {
   }
   press(32, 32);
   vt.frame();  // the level's manager is gone: no dangling handler runs
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyManagerTest, AManagerDestroyedByAnotherOnesHandlerIsNotCalledThatFrame) {
+  auto level = std::make_unique<KeyManager>(*vt.stage);
+  level->Add("Jump", "Spacebar", [&] { log.push_back("level"); });
+  keys.Add("Quit", "Enter", [&] { level.reset(); });
+  press(13);
+  press(32, 32);
+  vt.frame();  // the game's pass ends the level's manager, which listens later on the stage
+  EXPECT_FALSE(level);
   EXPECT_TRUE(log.empty());
 }
 

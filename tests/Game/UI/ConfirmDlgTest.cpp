@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Game/GameFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ScreenInput.hpp"
 
 namespace {
@@ -34,6 +37,7 @@ struct ClearDialog : ::testing::Test {
 
 TEST_F(ClearDialog, NoKeepsEverythingAndIsAWiseMove) {
   ConfirmDlg::Show();
+  game.run(2000);
   ConfirmDlg::Show();  // the clear button pressed again while it asks
   EXPECT_EQ(shown(root), 1);
   ASSERT_TRUE(ConfirmDlg::Visible);
@@ -46,9 +50,19 @@ TEST_F(ClearDialog, NoKeepsEverythingAndIsAWiseMove) {
   EXPECT_EQ(game.readStore()["progress"], nlohmann::json({0, 1, 2}));
 }
 
-TEST_F(ClearDialog, YesWipesTheProgressAndSavesTheWipedRecord) {
-  ConfirmDlg::Show();
+TEST_F(ClearDialog, YesWipesTheProgressSavesItAndRebuildsTheLevelSelection) {
+  MainMenu::Hide();  // the clear button is on the level selection
+  LevelsScreen::Show();
+  const std::weak_ptr<LevelsScreen> before = LevelsScreen::instance;
+  screentest::clickOn(stage, *LevelsScreen::instance->clearBtn);
+  ASSERT_TRUE(ConfirmDlg::Visible) << "the level selection's clear button asks";
+  game.run(2000);
   screentest::clickOn(stage, *ConfirmDlg::instance->yesBtn);
+  ASSERT_TRUE(LevelsScreen::instance);
+  EXPECT_NE(LevelsScreen::instance, before.lock()) << "a new level selection";
+  const auto texts = gametest::textsUnder(*LevelsScreen::instance);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "NO SCORES"), texts.end());
+  EXPECT_EQ(LevelsScreen::LevelMarker, 0) << "only level 1 is open";
   EXPECT_FALSE(ConfirmDlg::Visible);
   EXPECT_EQ(shown(root), 0);
   EXPECT_EQ(Main::GameProgress, std::vector<int>{0});

@@ -11,6 +11,7 @@
 #include "Game/Objects/LevelFixture.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/ScreenInput.hpp"
 
 namespace {
@@ -73,6 +74,7 @@ TEST_F(QuitDialog, YesLeavesForTheLevelSelectionWithoutAScore) {
   EXPECT_FALSE(Main::currentLevel);
   EXPECT_EQ(Main::gameState, GameState::Stopped);
   EXPECT_FALSE(cam().paused);
+  EXPECT_TRUE(LevelsScreen::instance) << "the level selection comes next";
   EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::music_IntroLevels));
   EXPECT_FALSE(ScoreSystem::MaxScores) << "no score is recorded";
   EXPECT_EQ(Main::GameProgress, progress);

@@ -12,6 +12,8 @@
 #include "Engine/Objects/GameObject.hpp"
 #include "Game/GameFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ScreenInput.hpp"
 
 namespace {
@@ -48,6 +50,23 @@ TEST_F(Help, OpensOnceOnPageOneAndWinsItsAchievementOnce) {
   HelpScreen::Show();
   EXPECT_EQ(HelpScreen::instance->Page(), 1);
   EXPECT_EQ(unlockedCount(ScoreSystem::AC_Help), 1);
+}
+
+TEST_F(Help, TheMenusHelpButtonsOpenIt) {
+  for (bool levels : {false, true}) {
+    SCOPED_TRACE(levels ? "level selection" : "main menu");
+    if (levels) {
+      MainMenu::Hide();
+      LevelsScreen::Show();
+    }
+    BasicButton* button = levels ? LevelsScreen::instance->helpBtn : MainMenu::instance->helpBtn;
+    ASSERT_TRUE(button);
+    screentest::clickOn(stage, *button);
+    ASSERT_TRUE(HelpScreen::Visible);
+    game.run(2000);
+    screentest::clickOn(stage, *HelpScreen::instance->closeBtn);
+    EXPECT_FALSE(HelpScreen::Visible);
+  }
 }
 
 TEST_F(Help, NextAndPreviousGoRoundThePagesAndTheCreditsWinOnce) {

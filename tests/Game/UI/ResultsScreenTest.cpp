@@ -20,6 +20,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/ScreenInput.hpp"
 #include "Runtime/Display/TextField.hpp"
 
@@ -110,13 +111,16 @@ TEST_F(Results, TheNextButtonWorksAtAnyTimeAndLeavesNothingBehind) {
   complete();
   game->run(300);  // three letters down, ten to come
   const std::weak_ptr<ResultsScreen> screen = ResultsScreen::instance;
+  const auto anchors = cam().GetLayer("default")->objBin;
+  ASSERT_FALSE(anchors.empty());
 
   screentest::clickOn(stage(), *ResultsScreen::instance->nextBtn);
   EXPECT_FALSE(ResultsScreen::Visible);
   EXPECT_FALSE(ResultsScreen::instance);
   EXPECT_FALSE(Main::currentLevel);
   EXPECT_EQ(Main::gameState, GameState::Stopped);
-  EXPECT_TRUE(cam().GetLayer("default")->gameObjects.empty()) << "the bursts' anchor goes";
+  EXPECT_TRUE(LevelsScreen::instance) << "the level selection comes next";
+  for (const auto& anchor : anchors) EXPECT_FALSE(anchor->parent()) << "the bursts' anchor goes";
   const auto& systems = ParticleManager::getInstance().Systems();
   EXPECT_TRUE(std::all_of(systems.begin(), systems.end(), [](const auto& s) { return s->RemoveReady; }))
       << "every burst cleared, for the registry's next sweep";
@@ -174,7 +178,7 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
     EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks));
     EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 30), 1);
     ResultsScreen::instance->Next();
-    Main::LoadLevel(30);
+    Main::LoadLevel(30, LevelsScreen::Hide);
   }
 }
 
