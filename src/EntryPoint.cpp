@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "Game/Bot/AutoPlay.hpp"
 #include "Game/GameSettings.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
@@ -69,8 +70,12 @@ int main(int argc, char** argv) {
       root = std::make_shared<Main>();
       app.stage().addChild(root);
     }
+    // The bot plays the game it finds on the stage through the same input as a player.
+    std::unique_ptr<AutoPlay> bot;
+    if (options.autoplay && root) bot = std::make_unique<AutoPlay>(app);
     const int status =
         options.headless ? rt::headless::run(app, std::move(script)) : rt::desktop::run(app, std::move(script));
+    bot.reset();
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();

@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/InputScript.hpp"
 #include "Runtime/Audio/AudioDevice.hpp"
 #include "Runtime/Audio/AudioMixer.hpp"
 #include "Runtime/Audio/SoundLibrary.hpp"
@@ -77,6 +79,10 @@ class App {
   /// hears "deactivate" / "activate".
   void setActive(bool active);
   [[nodiscard]] bool active() const { return active_; }
+
+  /// Another player on the input path (the bot of --autoplay), asked before every frame: the
+  /// events it appends are played to the stage, and recorded, exactly as a script's are.
+  std::function<void(double nowMs, std::vector<InputEvent>& events)> autoPlayer;
 
   /// The game adds its fields to the state dump through this.
   std::function<void(nlohmann::json&)> stateFields;

@@ -34,6 +34,13 @@ Session::Session(App& app, std::optional<InputScript> script) : app_(app) {
 
 void Session::beforeFrame(double nowMs) {
   if (player_) player_->deliverUntil(nowMs);
+  if (!app_.autoPlayer) return;
+  played_.clear();
+  app_.autoPlayer(nowMs, played_);
+  for (const InputEvent& e : played_) {
+    recordInput(e);
+    InputPlayer::deliver(app_.stage(), e);
+  }
 }
 
 bool Session::afterFrame(double nowMs) {

@@ -18,7 +18,8 @@ class Session {
   /// `script` is the already parsed --script or --replay file, if any.
   Session(App& app, std::optional<InputScript> script);
 
-  /// Before the frame at game time `nowMs`: the script's due events reach the stage.
+  /// Before the frame at game time `nowMs`: the script's due events, then the bot's, reach the
+  /// stage.
   void beforeFrame(double nowMs);
   /// After that frame: due screenshots are written. Returns false when the run should end.
   bool afterFrame(double nowMs);
@@ -36,6 +37,7 @@ class Session {
   std::optional<InputPlayer> player_;
   std::vector<bool> shotTaken_;
   std::vector<InputEvent> recorded_;
+  std::vector<InputEvent> played_;  // the bot's events of one frame, kept to reuse its room
   double endMs_;
   bool failed_ = false;
 };

@@ -1,0 +1,84 @@
+#pragma once
+// The bot of --autoplay: it plays the level as a player would, through the pointer alone. Before
+// every frame it looks at the level and, when the hero may throw, picks a throw on the flight
+// copy (ThrowPlanner), holds the pointer to one side to steer the boat to where the throw starts,
+// lets the boat come to rest, and releases the pointer on the aim. Its presses, moves and
+// releases go to the stage on the game clock exactly as an input script's do (and are recorded
+// with --record, so a bot's run can be replayed). It never moves the ladybug or scores itself.
+//
+//   rt::App app(options);              // options.autoplay
+//   ... the root on the stage ...
+//   AutoPlay bot(app);                 // plays from the next frame on
+//
+// With --start-level the run ends once that level is complete (and saved by its completion).
+// The state dump gets "autoplay": the throws made and, per level played, its throws and the game
+// time from the start of play to its completion.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Game/Bot/FlightSim.hpp"
+#include "Game/Bot/ThrowPlanner.hpp"
+#include "Runtime/App/InputScript.hpp"
+
+class BasicLevel;
+namespace rt {
+class App;
+}
+
+class AutoPlay {
+ public:
+  /// A level gets no more than this many throws before the bot gives the run up.
+  static constexpr int MaxThrowsPerLevel = 150;
+  /// The run ends when no level has been in play for this long (ms of game time).
+  static constexpr double IdleLimitMs = 20000;
+  /// The boat counts as in place this close to where the throw starts (it moves 12.5 a frame).
+  static constexpr double PlaceTolerance = 7;
+  /// Screen height at which the pointer is held to steer, clear of the shore's quit button.
+  static constexpr double SteerY = 100;
+
+  struct LevelRecord {
+    int level = 0;
+    int throws = 0;
+    double startMs = 0;     ///< game time when play began
+    double playMs = 0;      ///< game time from the start of play to the completion
+    bool completed = false;
+  };
+
+  /// Installs the bot on the app's input path and in its state dump.
+  explicit AutoPlay(rt::App& app);
+  ~AutoPlay();
+  AutoPlay(const AutoPlay&) = delete;
+  AutoPlay& operator=(const AutoPlay&) = delete;
+
+  /// The levels played so far, in order.
+  [[nodiscard]] const std::vector<LevelRecord>& Levels() const { return levels_; }
+  /// Throws made in the whole run.
+  [[nodiscard]] int Throws() const { return throws_; }
+
+ private:
+  enum class Phase { Plan, Steer, Settle, Thrown };
+
+  void play(double nowMs, std::vector<rt::InputEvent>& out);
+  void playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out);
+  void release(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out);
+  void finishRun(const char* why);
+
+  rt::App& app_;
+  std::function<void(nlohmann::json&)> gameFields_;  // the game's part of the state dump
+  FlightSim sim_;
+  ThrowPlanner planner_;
+  Phase phase_ = Phase::Plan;
+  std::optional<ThrowPlanner::Throw> plan_;
+  const BasicLevel* playing_ = nullptr;  // the level the last record belongs to
+  std::vector<LevelRecord> levels_;
+  int throws_ = 0;
+  bool held_ = false;             // the bot holds the pointer down
+  double lastBoatX_ = -1;
+  double lastPlayMs_ = 0;
+  bool finished_ = false;
+};
