@@ -14,9 +14,9 @@ rt::Point direction(double degrees) {
 }  // namespace
 
 double ThrowPlanner::Throw::Value() const {
-  // A whole flower outweighs any sureness; a sure band half a flower; closeness only breaks
-  // ties between throws that gather nothing.
-  const double sure = band >= SureBand ? 0.5 : band / SureBand * 0.4;
+  // A whole flower outweighs any sureness, which grows with the band and nears half a flower;
+  // closeness only breaks ties between throws that gather nothing.
+  const double sure = 0.5 * band / (band + SureBand);
   const double near = result.flowers == 0 ? 0.09 / (1 + result.nearest / 100) : 0;
   return result.flowers + sure + near + result.extras * 0.01;
 }

@@ -21,7 +21,7 @@ class ThrowPlanner {
   static constexpr double FineStep = 0.1, CoarseStep = 0.5;
   /// Places along the water tried by the coarse sweep, this far apart.
   static constexpr double PlaceStep = 50;
-  /// A band of aims at least this wide (degrees) counts as a sure throw.
+  /// A band of aims this wide (degrees) is half as sure as a band can be.
   static constexpr double SureBand = 0.8;
 
   struct Throw {
@@ -29,7 +29,7 @@ class ThrowPlanner {
     double aim = -90;  ///< degrees
     FlightSim::Result result;
     double band = 0;   ///< width of the band of aims that gather as many flowers, degrees
-    /// Ranks throws: more flowers, a sure band, then closer to a flower.
+    /// Ranks throws: more flowers, a wider band, then closer to a flower.
     [[nodiscard]] double Value() const;
   };
 
