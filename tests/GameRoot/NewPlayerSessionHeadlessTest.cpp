@@ -1,8 +1,8 @@
 // A new player's first session, headless on the virtual clock with the pointer scripted onto
-// what the screens show: the menu, play, the level selection, level 1 built and played, the
-// quit button, "no" (the level goes on), the quit button again, "yes", and back on the level
-// selection with the menus' music. The state dump names the screen at every step, and a
-// picture of each screen is kept for looking at.
+// what the screens show: the menu, play, the level selection, level 1 built, its interstitial
+// closed, the quit button, "no" (the level goes on), the quit button again, "yes", the rating
+// prompt put off, and back on the level selection with the menus' music. The state dump names
+// the screen at every step, and a picture of each screen is kept for looking at.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,11 @@
 #include "Game/BasicLevel.hpp"
 #include "Game/GameFixture.hpp"
 #include "Game/GameState.hpp"
+#include "Game/Objects/Hero.hpp"
+#include "Game/Objects/LadyBug.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -44,8 +47,13 @@ struct NewPlayerSession : ::testing::Test {
     stage.pointerUp(x, y);
     game.frame();
   }
-  /// The interstitial card over the game, or null.
-  rt::CardDialog* adCard() {
+  /// The hero may throw and no ladybug is out.
+  static bool thrownAndHome() {
+    return Main::currentLevel && Main::currentLevel->hero->CanThrow() &&
+           GameSettings::Cam->GetGameObjects<LadyBug>().empty();
+  }
+  /// The card over the game (an interstitial, the rating prompt), or null.
+  rt::CardDialog* card() {
     for (const auto& c : stage.children())
       if (auto* d = dynamic_cast<rt::CardDialog*>(c.get())) return d;
     return nullptr;
@@ -81,9 +89,51 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
   ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Playing; }, 10000)) << "the overview ends";
 
   // Level 1 asks for an interstitial as play begins; the player closes it.
-  ASSERT_TRUE(runUntil([&] { return adCard() != nullptr; }, 3000)) << "the interstitial of level 1";
+  ASSERT_TRUE(runUntil([&] { return card() != nullptr; }, 3000)) << "the interstitial of level 1";
   picture("3-level-interstitial");
-  tap(*adCard()->buttons().front());
-  EXPECT_EQ(adCard(), nullptr);
+  tap(*card()->buttons().front());
+  EXPECT_EQ(card(), nullptr);
+  // The release that closes the card reaches the level beneath as well (the card does not keep
+  // the pointer to itself) and throws; whatever throw is out plays out first.
+  ASSERT_TRUE(runUntil([] { return thrownAndHome(); }, 30000));
   picture("4-level");
+
+  // The quit button asks first, and the level stands still while it asks.
+  BasicLevel* level = Main::currentLevel.get();
+  tap(*level->quitBtninF);
+  ASSERT_EQ(screen(), "ConfirmQuitToLevels");
+  ASSERT_TRUE(ConfirmQuitToLevels::instance);
+  EXPECT_TRUE(GameSettings::Cam->paused);
+  game.run(2000);  // the question has slid in
+  picture("5-quit-question");
+
+  // "No": play goes on where it stopped.
+  tap(*ConfirmQuitToLevels::instance->noBtn);
+  EXPECT_FALSE(GameSettings::Cam->paused);
+  EXPECT_EQ(Main::currentLevel.get(), level);
+  EXPECT_EQ(Main::gameState, GameState::Playing);
+  game.run(500);
+  EXPECT_EQ(screen(), "Level");
+
+  // Asked again, "yes": the level goes and the selection comes back with the menus' music.
+  tap(*level->quitBtninF);
+  ASSERT_EQ(screen(), "ConfirmQuitToLevels");
+  game.run(2000);
+  tap(*ConfirmQuitToLevels::instance->yesBtn);
+  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_FALSE(GameSettings::Cam->paused);
+  game.run(500);
+  EXPECT_EQ(screen(), "LevelsScreen");
+  ASSERT_TRUE(LevelsScreen::instance);
+  EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::music_IntroLevels));
+  EXPECT_EQ(Main::GameProgress, std::vector<int>{0}) << "a quit level is not completed";
+
+  // The first level of the run gone, the game asks once for a rating; "later" closes it.
+  ASSERT_NE(card(), nullptr);
+  picture("6-rating");
+  ASSERT_EQ(card()->buttons().size(), 2u);
+  tap(*card()->buttons().back());
+  EXPECT_EQ(card(), nullptr);
+  EXPECT_EQ(screen(), "LevelsScreen");
+  picture("7-levels-again");
 }
