@@ -330,18 +330,30 @@ void BasicLevel::mapInput() {
   stage_ = Main::game && Main::game->stage() ? Main::game->stage() : rt::Stage::current();
   if (!stage_) return;
   keyManager = std::make_shared<KeyManager>(*stage_);
-  throwListener_ = stage_->addEventListener(rt::events::MouseUp, [this](rt::Event& e) {
-    if (hero) hero->Throw(&e);
+  // A listener taken off during a dispatch still hears that dispatch: when a key's handler in
+  // the same frame tick ends the level (Enter on the quit question), it must find it gone.
+  const std::weak_ptr<bool> alive = alive_;
+  const auto live = [alive] {
+    const auto a = alive.lock();
+    return a && *a;
+  };
+  throwListener_ = stage_->addEventListener(rt::events::MouseUp, [this, live](rt::Event& e) {
+    if (live() && hero) hero->Throw(&e);
   });
-  stopListener_ = stage_->addEventListener(rt::events::MouseUp, [this](rt::Event&) {
+  stopListener_ = stage_->addEventListener(rt::events::MouseUp, [this, live](rt::Event&) {
+    if (!live()) return;
     mouseIsDown = false;
     if (boat) boat->Stop();
   });
-  downListener_ = stage_->addEventListener(rt::events::MouseDown, [this](rt::Event&) { mouseIsDown = true; });
-  jumpListener_ = stage_->addEventListener(rt::events::DoubleClick, [this](rt::Event&) {
-    if (boat) boat->Jump();
+  downListener_ = stage_->addEventListener(rt::events::MouseDown, [this, live](rt::Event&) {
+    if (live()) mouseIsDown = true;
   });
-  steerListener_ = stage_->addEventListener(rt::events::EnterFrame, [this](rt::Event&) { steer(); });
+  jumpListener_ = stage_->addEventListener(rt::events::DoubleClick, [this, live](rt::Event&) {
+    if (live() && boat) boat->Jump();
+  });
+  steerListener_ = stage_->addEventListener(rt::events::EnterFrame, [this, live](rt::Event&) {
+    if (live()) steer();
+  });
   hero->arrow->visible(true);
 }
 
