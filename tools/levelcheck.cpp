@@ -18,15 +18,11 @@
 #include "Game/LevelChecker.hpp"
 #include "Runtime/Backends/Cairo/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Support/ToolArguments.hpp"
 
 namespace {
 
 const char* kUsage = "usage: levelcheck [--assets DIR] [FILES...]\n";
-
-[[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "levelcheck: %s\n%s", message.c_str(), kUsage);
-  std::exit(2);
-}
 
 /// The layouts of a levels folder in level order (Level2, Level3, ... Level31).
 std::vector<std::filesystem::path> layoutsIn(const std::filesystem::path& dir) {
@@ -49,23 +45,18 @@ std::vector<std::filesystem::path> layoutsIn(const std::filesystem::path& dir) {
 int main(int argc, char** argv) {
   std::filesystem::path assetsOverride;
   std::vector<std::filesystem::path> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--assets") {
-      if (i + 1 >= argc) usageError("--assets needs a folder");
-      assetsOverride = argv[++i];
-    } else if (arg.rfind("-", 0) == 0) {
-      usageError("unknown option '" + arg + "'");
+  ToolArguments args("levelcheck", kUsage, argc, argv);
+  while (args.next()) {
+    if (args.arg() == "--assets") {
+      assetsOverride = args.value("a folder");
+    } else if (args.isOption()) {
+      args.unknownOption();
     } else {
-      files.emplace_back(arg);
+      files.emplace_back(args.arg());
     }
   }
   for (const auto& f : files)
-    if (!std::filesystem::is_regular_file(f)) usageError("no such layout file '" + f.string() + "'");
+    if (!std::filesystem::is_regular_file(f)) args.fail("no such layout file '" + f.string() + "'");
 
   rt::log::setQuiet(true);  // the art's own notes (unregistered classes and the like) are not faults
   const std::filesystem::path assets = rt::cairo::findAssetsDir(assetsOverride);
@@ -80,7 +71,7 @@ int main(int argc, char** argv) {
     for (const auto& file : files)
       for (std::string& f : checker.Check(file)) faults.push_back(std::move(f));
   } catch (const std::exception& e) {
-    usageError(std::string("cannot load the game's art: ") + e.what());
+    args.fail(std::string("cannot load the game's art: ") + e.what());
   }
 
   for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/ToolArguments.hpp"
 #include "soundgen/Encode.hpp"
 #include "soundgen/Finish.hpp"
 #include "soundgen/Recipe.hpp"
@@ -41,40 +42,28 @@ struct Options {
   std::vector<fs::path> recipes;
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "soundgen: %s\n%s", message.c_str(), kUsage);
-  std::exit(2);
-}
-
-Options parseArguments(int argc, char** argv) {
+Options parseArguments(ToolArguments& args) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) usageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (arg == "--out") {
-      o.out = value();
+  while (args.next()) {
+    const std::string& arg = args.arg();
+    if (arg == "--out") {
+      o.out = args.value();
     } else if (arg == "--jobs") {
-      const auto v = value();
+      const auto v = args.value();
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
-      if (*end != 0 || n < 1 || n > 64) usageError("--jobs takes 1 to 64");
+      if (*end != 0 || n < 1 || n > 64) args.fail("--jobs takes 1 to 64");
       o.jobs = unsigned(n);
     } else if (arg == "--only") {
-      o.only = value();
-    } else if (!arg.empty() && arg[0] == '-') {
-      usageError("unknown option " + arg);
+      o.only = args.value();
+    } else if (args.isOption()) {
+      args.unknownOption();
     } else {
       o.recipes.emplace_back(arg);
     }
   }
-  if (o.out.empty()) usageError("--out DIR is required");
-  if (o.recipes.empty()) usageError("no recipes given");
+  if (o.out.empty()) args.fail("--out DIR is required");
+  if (o.recipes.empty()) args.fail("no recipes given");
   return o;
 }
 
@@ -115,7 +104,8 @@ Made make(const Sound& s, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options opt = parseArguments(argc, argv);
+  ToolArguments args("soundgen", kUsage, argc, argv);
+  const Options opt = parseArguments(args);
   const auto started = std::chrono::steady_clock::now();
 
   std::vector<Sound> sounds;
@@ -132,7 +122,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soundgen: %s\n", e.what());
     return 2;
   }
-  if (!opt.only.empty() && sounds.empty()) usageError("no sound named " + opt.only);
+  if (!opt.only.empty() && sounds.empty()) args.fail("no sound named " + opt.only);
 
   std::error_code ec;
   fs::create_directories(opt.out, ec);

@@ -24,6 +24,7 @@
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Support/ToolArguments.hpp"
 
 namespace {
 
@@ -43,73 +44,62 @@ struct Options {
   bool sheet = false;
 };
 
-[[noreturn]] void usageError(const std::string& message) {
-  std::fprintf(stderr, "symbolpreview: %s\n%s", message.c_str(), kUsage);
-  std::exit(2);
-}
-
-Options parseArguments(int argc, char** argv) {
+Options parseArguments(ToolArguments& args) {
   Options o;
   std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) usageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    } else if (arg == "--frame") {
-      o.frame = value();
+  while (args.next()) {
+    const std::string& arg = args.arg();
+    if (arg == "--frame") {
+      o.frame = args.value();
     } else if (arg == "--scale") {
-      const std::string s = value();
+      const std::string s = args.value();
       char* end = nullptr;
       o.scale = std::strtod(s.c_str(), &end);
-      if (end == s.c_str() || *end || !(o.scale > 0) || o.scale > 64) usageError("--scale expects a number from 0 to 64, got '" + s + "'");
+      if (end == s.c_str() || *end || !(o.scale > 0) || o.scale > 64) args.fail("--scale expects a number from 0 to 64, got '" + s + "'");
     } else if (arg == "--assets") {
-      o.assets = value();
+      o.assets = args.value();
     } else if (arg == "--background") {
-      const std::string s = value();
+      const std::string s = args.value();
       if (s == "transparent") {
         o.background = 0;
       } else if (s.size() == 7 && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
         o.background = 0xFF000000u | std::uint32_t(std::stoul(s.substr(1), nullptr, 16));
       } else {
-        usageError("--background expects 'transparent' or #rrggbb, got '" + s + "'");
+        args.fail("--background expects 'transparent' or #rrggbb, got '" + s + "'");
       }
     } else if (arg == "--sheet") {
       o.sheet = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      usageError("unknown option '" + arg + "'");
+    } else if (args.isOption()) {
+      args.unknownOption();
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 2) usageError("expected a symbol name and an output file");
-  if (o.sheet && !o.frame.empty()) usageError("--sheet shows every frame; leave out --frame");
+  if (positional.size() != 2) args.fail("expected a symbol name and an output file");
+  if (o.sheet && !o.frame.empty()) args.fail("--sheet shows every frame; leave out --frame");
   o.symbol = positional[0];
   o.out = positional[1];
   return o;
 }
 
 // The frame a --frame value names, or an exit with status 2.
-int frameOf(const rt::MovieClip& clip, const std::string& frame) {
+int frameOf(const rt::MovieClip& clip, const std::string& frame, const ToolArguments& args) {
   if (frame.empty()) return 1;
   if (frame.find_first_not_of("0123456789") == std::string::npos) {
     const long n = std::strtol(frame.c_str(), nullptr, 10);
     if (n < 1 || n > clip.totalFrames())
-      usageError("symbol '" + clip.symbolName() + "' has frames 1 to " + std::to_string(clip.totalFrames()) + ", not " + frame);
+      args.fail("symbol '" + clip.symbolName() + "' has frames 1 to " + std::to_string(clip.totalFrames()) + ", not " + frame);
     return int(n);
   }
-  if (!clip.hasLabel(frame)) usageError("symbol '" + clip.symbolName() + "' has no frame label '" + frame + "'");
+  if (!clip.hasLabel(frame)) args.fail("symbol '" + clip.symbolName() + "' has no frame label '" + frame + "'");
   return clip.frameOfLabel(frame);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = parseArguments(argc, argv);
+  ToolArguments args("symbolpreview", kUsage, argc, argv);
+  const Options o = parseArguments(args);
   rt::log::setThreshold(rt::log::Level::Warn);
 
   const auto assets = rt::cairo::findAssetsDir(o.assets);
@@ -121,7 +111,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "symbolpreview: %s\n", e.what());
     return 1;
   }
-  if (!library.has(o.symbol)) usageError("unknown symbol '" + o.symbol + "'");
+  if (!library.has(o.symbol)) args.fail("unknown symbol '" + o.symbol + "'");
 
   const auto object = library.instantiate(o.symbol);
   auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
@@ -130,7 +120,7 @@ int main(int argc, char** argv) {
     frames.clear();
     for (int f = 1; f <= clip->totalFrames(); ++f) frames.push_back(f);
   } else {
-    frames[0] = frameOf(*clip, o.frame);
+    frames[0] = frameOf(*clip, o.frame, args);
   }
 
   // One cell size for every frame shown, so that a sheet's frames line up.
