@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <string>
 #include <cmath>
@@ -22,20 +20,14 @@
 #include "Runtime/Display/Shape.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Render/Blitter.hpp"
+#include "Support/BenchClocks.hpp"
+#include "Support/BenchDrawing.hpp"
 
 namespace {
 
-/// Thread CPU time in nanoseconds: what the drawing costs this core, whatever else runs on the machine.
-double cpuNanos() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-rt::cairo::CairoRenderSystem& drawing() {
-  static auto d = rt::cairo::install(std::filesystem::path(LB_BUILD_DIR) / "assets");
-  return *d;
-}
+using benchsupport::drawing;
+using benchsupport::threadCpuNanos;
+using benchsupport::wallNanos;
 
 /// The sprite: a ladybug disc with a gradient, an outline and spots, antialiased into alpha.
 std::shared_ptr<rt::BitmapData> ladybug() {
@@ -87,15 +79,12 @@ void move(Bug& b) {
 
 enum class Mode { Upright, Turning, TurningSmooth };
 
-/// Wall-clock nanoseconds, for drawing spread over several threads.
-double wallNanos() { return double(std::chrono::steady_clock::now().time_since_epoch().count()); }
-
 /// Milliseconds of one blitter frame of n bugs (clear included), in thread CPU time.
 double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
   const rt::BitmapData& bmp = *ladybug();
   rt::BlitStyle style;
   style.filter = mode == Mode::TurningSmooth ? rt::Filter::Bilinear : rt::Filter::Nearest;
-  const double t0 = cpuNanos();
+  const double t0 = threadCpuNanos();
   rt::Blitter::fill(frame, rt::PixelRect::of(frame), 0xFF3C8DBC);
   for (Bug& b : bugs) {
     move(b);
@@ -104,7 +93,7 @@ double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
                              : rt::Matrix::fromTransform(b.x + 16, b.y + 16, 1, 1, b.angle) * rt::Matrix::translation(-16, -16);
     rt::Blitter::draw(frame, bmp, m, style);
   }
-  return (cpuNanos() - t0) / 1e6;
+  return (threadCpuNanos() - t0) / 1e6;
 }
 
 /// Milliseconds of a frame without sprites, measured once per run.
@@ -163,7 +152,7 @@ void rendererFrames(benchmark::State& state, int threads, const std::string& fam
   }
   rt::BitmapData frame(800, 600);
   rt::Renderer r(drawing().canvases(), threads);
-  auto now = threads == 1 ? cpuNanos : wallNanos;
+  auto now = threads == 1 ? threadCpuNanos : wallNanos;
   double total = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < bugs.size(); ++i) {

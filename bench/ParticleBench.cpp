@@ -21,8 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -44,25 +42,17 @@
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 #include "Runtime/Time/Clock.hpp"
+#include "Support/BenchClocks.hpp"
+#include "Support/BenchDrawing.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double FrameBudgetNs = 25e6;
+using benchsupport::drawing;
+using benchsupport::processCpuNanos;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
-
-/// CPU time of the whole program (the renderer's band threads included), in ns.
-double cpuNow() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-rt::cairo::CairoRenderSystem& drawing() {
-  static auto d = rt::cairo::install(std::filesystem::path(LB_BUILD_DIR) / "assets");
-  return *d;
-}
 
 const rt::SymbolLibrary& art() {
   static const auto lib = [] {
@@ -73,23 +63,6 @@ const rt::SymbolLibrary& art() {
     return l;
   }();
   return *lib;
-}
-
-/// Nanoseconds of one copy of an 800 x 600 frame (the best of many).
-double copyNanos() {
-  static const double ns = [] {
-    std::vector<std::uint32_t> a(800 * 600, 0xFF336699), b(800 * 600);
-    double best = 1e30;
-    for (int i = 0; i < 200; ++i) {
-      const auto t0 = Clock::now();
-      std::memcpy(b.data(), a.data(), a.size() * 4);
-      benchmark::DoNotOptimize(b.data());
-      benchmark::ClobberMemory();
-      best = std::min(best, since(t0));
-    }
-    return best;
-  }();
-  return ns;
 }
 
 // A sky over the bay, the camera, and the registry fresh, on the virtual clock.
@@ -129,7 +102,7 @@ struct Sky {
   }
   /// One frame: its update and its render, timed.
   void step() {
-    const double cpu0 = cpuNow();
+    const double cpu0 = processCpuNanos();
     auto t0 = Clock::now();
     rt::clock::advance(25);
     loop.runFrame();
@@ -137,7 +110,7 @@ struct Sky {
     t0 = Clock::now();
     renderer->renderStage(*stage, frame, {});
     renderNs += since(t0);
-    cpuNs += cpuNow() - cpu0;
+    cpuNs += processCpuNanos() - cpu0;
   }
   [[nodiscard]] std::size_t live() const {
     std::size_t n = 0;
@@ -198,7 +171,7 @@ void report(benchmark::State& state, const Sky& sky, double frames, double liveS
   state.counters["frame_budget_pct"] = (update + render) / FrameBudgetNs * 100;
   state.counters["update_pct"] = update / FrameBudgetNs * 100;
   state.counters["render_pct"] = render / FrameBudgetNs * 100;
-  state.counters["x_copy"] = (update + render) / copyNanos();
+  state.counters["x_copy"] = (update + render) / benchsupport::frameCopyNanos(benchsupport::wallNanos);
   state.counters["live"] = live;
   state.counters["ns_per_particle"] = live > 0 ? particles / live : 0;
 }
@@ -219,11 +192,11 @@ void busySky(benchmark::State& state) {
   sky.updateNs = sky.renderNs = sky.cpuNs = 0;
   double frames = 0, liveSum = 0;
   for (auto _ : state) {
-    const double cpu0 = cpuNow();
+    const double cpu0 = processCpuNanos();
     const auto t0 = Clock::now();
     keepUp();
     sky.updateNs += since(t0);
-    sky.cpuNs += cpuNow() - cpu0;
+    sky.cpuNs += processCpuNanos() - cpu0;
     sky.step();
     liveSum += double(sky.live());
     ++frames;

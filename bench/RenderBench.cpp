@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -19,37 +17,14 @@
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Support/BenchClocks.hpp"
+#include "Support/BenchDrawing.hpp"
 
 namespace {
 
-/// Thread CPU time in nanoseconds: what the drawing costs this core, whatever else runs on the machine.
-double cpuNanos() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-rt::cairo::CairoRenderSystem& drawing() {
-  static auto d = rt::cairo::install(std::filesystem::path(LB_BUILD_DIR) / "assets");
-  return *d;
-}
-
-/// Nanoseconds of one copy of an 800 x 600 frame (the best of many: the floor of frame cost).
-double copyNanos() {
-  static const double ns = [] {
-    std::vector<std::uint32_t> a(800 * 600, 0xFF336699), b(800 * 600);
-    double best = 1e30;
-    for (int i = 0; i < 200; ++i) {
-      const double t0 = cpuNanos();
-      std::memcpy(b.data(), a.data(), a.size() * 4);
-      benchmark::DoNotOptimize(b.data());
-      benchmark::ClobberMemory();
-      best = std::min(best, (cpuNanos() - t0));
-    }
-    return best;
-  }();
-  return ns;
-}
+using benchsupport::drawing;
+using benchsupport::threadCpuNanos;
+using benchsupport::wallNanos;
 
 rt::Paint radial(double r, rt::Rgb inner, rt::Rgb outer) {
   rt::Paint p;
@@ -133,8 +108,6 @@ struct BusyFrame {
   }
 };
 
-double wallNanos() { return double(std::chrono::steady_clock::now().time_since_epoch().count()); }
-
 /// Frames of the busy scene by a renderer drawing its blits in `threads` bands: one band is
 /// timed in CPU time (one core), several on the wall clock.
 void runFrames(benchmark::State& state, bool cached, rt::Quality quality, int threads) {
@@ -143,7 +116,7 @@ void runFrames(benchmark::State& state, bool cached, rt::Quality quality, int th
   rt::Renderer r(drawing().canvases(), threads);
   r.cacheEnabled(cached);
   r.renderStage(*scene.stage, scene.frame, {});  // warm: rasters made, fonts loaded
-  auto now = threads == 1 ? cpuNanos : wallNanos;
+  auto now = threads == 1 ? threadCpuNanos : wallNanos;
   double total = 0;
   for (auto _ : state) {
     scene.step();
@@ -152,7 +125,7 @@ void runFrames(benchmark::State& state, bool cached, rt::Quality quality, int th
     total += now() - t0;
   }
   const double perFrame = total / double(state.iterations());
-  state.counters["x_copy"] = perFrame / copyNanos();
+  state.counters["x_copy"] = perFrame / benchsupport::frameCopyNanos(threadCpuNanos);
   state.counters["ms_per_frame"] = perFrame / 1e6;
 }
 

@@ -8,48 +8,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <cstddef>
 #include <memory>
-#include <new>
-#include <vector>
 
 #include "Engine/Simulations/Water/Water2D.hpp"
-#include "Support/AllocationCounter.hpp"
-#include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
-
+#include "Support/AllocationCounter.hpp"
+#include "Support/BenchClocks.hpp"
+#include "Support/BenchDrawing.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double FrameBudgetNs = 25e6;
-
-rt::cairo::CairoRenderSystem& drawing() {
-  static auto d = rt::cairo::install(std::filesystem::path(LB_BUILD_DIR) / "assets");
-  return *d;
-}
-
-/// Nanoseconds of one copy of an 800 x 600 frame (the best of many).
-double copyNanos() {
-  static const double ns = [] {
-    std::vector<std::uint32_t> a(800 * 600, 0xFF336699), b(800 * 600);
-    double best = 1e30;
-    for (int i = 0; i < 200; ++i) {
-      const auto t0 = Clock::now();
-      std::memcpy(b.data(), a.data(), a.size() * 4);
-      benchmark::DoNotOptimize(b.data());
-      benchmark::ClobberMemory();
-      best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
-    }
-    return best;
-  }();
-  return ns;
-}
+using benchsupport::drawing;
 
 /// Nanoseconds of rendering an empty 800 x 600 stage (the mean of many): what every frame
 /// costs the renderer before anything is drawn on it.
@@ -89,26 +63,30 @@ struct Bay {
   }
 };
 
-void report(benchmark::State& state, double totalNs, long allocs, double emptyFrameNs = 0) {
+/// Runs `frame` once per iteration, timed on the wall clock with the heap allocations it
+/// makes, and reports the frames; `emptyFrameNs` is the renderer's cost of an empty frame, if
+/// the frame renders.
+template <class Frame>
+void timeFrames(benchmark::State& state, Frame frame, double emptyFrameNs = 0) {
+  double totalNs = 0;
+  std::size_t allocs = 0;
+  for (auto _ : state) {
+    const testsupport::AllocationCounter count;
+    const auto t0 = Clock::now();
+    frame();
+    totalNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    allocs += count.allocations();
+  }
   const double perFrame = totalNs / double(state.iterations());
   state.counters["budget_pct"] = perFrame / FrameBudgetNs * 100;
   state.counters["strip_budget_pct"] = (perFrame - emptyFrameNs) / FrameBudgetNs * 100;
-  state.counters["x_copy"] = perFrame / copyNanos();
+  state.counters["x_copy"] = perFrame / benchsupport::frameCopyNanos(benchsupport::wallNanos);
   state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
 }
 
 void BM_WaterStepAndPath(benchmark::State& state) {
   Bay bay;
-  double total = 0;
-  std::size_t allocs = 0;
-  for (auto _ : state) {
-    const testsupport::AllocationCounter count;
-    const auto t0 = Clock::now();
-    bay.step();
-    total += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    allocs += count.allocations();
-  }
-  report(state, total, long(allocs));
+  timeFrames(state, [&] { bay.step(); });
 }
 
 void BM_WaterStepPathAndRaster(benchmark::State& state) {
@@ -118,17 +96,13 @@ void BM_WaterStepPathAndRaster(benchmark::State& state) {
   bay.stage->quality(quality);
   rt::Renderer& r = drawing().renderer();
   r.renderStage(*bay.stage, bay.frame, {});  // warm
-  double total = 0;
-  std::size_t allocs = 0;
-  for (auto _ : state) {
-    const testsupport::AllocationCounter count;
-    const auto t0 = Clock::now();
-    bay.step();
-    r.renderStage(*bay.stage, bay.frame, {});
-    total += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-    allocs += count.allocations();
-  }
-  report(state, total, long(allocs), empty);
+  timeFrames(
+      state,
+      [&] {
+        bay.step();
+        r.renderStage(*bay.stage, bay.frame, {});
+      },
+      empty);
 }
 
 }  // namespace
