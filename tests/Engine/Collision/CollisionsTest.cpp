@@ -9,8 +9,11 @@
 #include "Engine/Objects/GameObject.hpp"
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/Sprite.hpp"
+#include "Support/ExpectPoint.hpp"
 
 namespace {
+
+using testsupport::expectPoint;
 
 // A bare box record: all that the push-out test reads.
 struct Body {
@@ -37,11 +40,6 @@ std::shared_ptr<rt::Sprite> rectSprite(double x, double y, double w, double h) {
   s->graphics().endFill();
   s->setPosition(x, y);
   return s;
-}
-
-void expectPoint(const rt::Point& got, const rt::Point& want, const char* what) {
-  EXPECT_NEAR(got.x, want.x, 1e-9) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-9) << what;
 }
 
 }  // namespace

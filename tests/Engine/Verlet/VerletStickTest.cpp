@@ -8,17 +8,10 @@
 #include "Engine/Objects/SceneFixture.hpp"
 #include "Engine/Verlet/VerletStick.hpp"
 #include "Runtime/Core/Random.hpp"
+#include "Support/ExpectPoint.hpp"
 
 using enginetest::Scene;
-
-namespace {
-
-void expectPoint(const rt::Point& got, const rt::Point& want, const char* what) {
-  EXPECT_NEAR(got.x, want.x, 1e-9) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-9) << what;
-}
-
-}  // namespace
+using testsupport::expectPoint;
 
 TEST(VerletStick, OneUpdateMovesEachEndHalfTheErrorAlongTheStick) {
   struct Case {

@@ -131,6 +131,19 @@ std::pair<int, int> compare(const BitmapData& a, const BitmapData& b, int tol) {
   return {worst, over};
 }
 
+/// Draws `src` into `got` with the blitter and checks it against the reference drawing of the same
+/// onto the target as it was. Fixed-point coordinates may put a pixel centre that lies within
+/// 1/65536 of a texel edge on the other side; a rotation has a handful of those at most, so with
+/// a tolerance three pixels may pass it. (The matrices keep centres off exact texel edges, where
+/// either side is right.)
+void expectLikeReference(BitmapData& got, const BitmapData& src, const Matrix& m, const BlitStyle& st,
+                         const PixelRect* clip, int tolerance) {
+  const BitmapData want = referenceBlit(got, src, m, st, clip);
+  rt::Blitter::draw(got, src, m, st, clip);
+  const auto [worst, over] = compare(got, want, tolerance);
+  EXPECT_LE(over, tolerance ? 3 : 0) << "worst channel difference " << worst;
+}
+
 Matrix rotation(double degrees, double cx, double cy) {
   return Matrix::translation(cx, cy) * Matrix::fromTransform(0, 0, 1, 1, degrees) * Matrix::translation(-3.5, -2.5);
 }
@@ -153,13 +166,7 @@ TEST_P(BlitterCases, MatchesTheReference) {
   BlitStyle st;
   st.alpha = c.alpha;
   st.filter = c.filter;
-  const BitmapData want = referenceBlit(got, src, c.m, st, &c.clip);
-  rt::Blitter::draw(got, src, c.m, st, &c.clip);
-  const auto [worst, over] = compare(got, want, c.tolerance);
-  // Fixed-point coordinates may put a pixel centre that lies within 1/65536 of a texel edge on
-  // the other side; a rotation has a handful of those at most. (The matrices keep centres off
-  // exact texel edges, where either side is right.)
-  EXPECT_LE(over, c.tolerance ? 3 : 0) << "worst channel difference " << worst;
+  expectLikeReference(got, src, c.m, st, &c.clip, c.tolerance);
 }
 
 const Matrix kFlipX{-1, 0, 0, 1, 15, 4};
@@ -207,12 +214,7 @@ TEST_P(BlitterStyles, BlendsAndRecoloursLikeTheReference) {
   BlitStyle st;
   st.blend = c.blend;
   st.color = c.color;
-  for (const Matrix& m : {Matrix::translation(9, 6), rotation(20, 12, 10)}) {
-    const BitmapData want = referenceBlit(got, src, m, st, nullptr);
-    rt::Blitter::draw(got, src, m, st);
-    const auto [worst, over] = compare(got, want, 2);
-    EXPECT_LE(over, 3) << "worst channel difference " << worst;
-  }
+  for (const Matrix& m : {Matrix::translation(9, 6), rotation(20, 12, 10)}) expectLikeReference(got, src, m, st, nullptr, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

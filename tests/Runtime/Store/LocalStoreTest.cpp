@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Store/StoreFiles.hpp"
+#include "Runtime/Store/StoreFixture.hpp"
 #include "Support/TestPaths.hpp"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,8 @@ using storetest::writeBytes;
 
 const char* const kName = "quinterra2_custom_editon";
 
-class LocalStoreTest : public ::testing::Test {
+class LocalStoreTest : public storetest::StoreFixture {
  protected:
-  void SetUp() override {
-    rt::log::setQuiet(true);
-    rt::log::capture(true);
-    dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  void TearDown() override {
-    rt::log::capture(false);
-    rt::log::setQuiet(false);
-  }
-
   LocalStore openStore(const fs::path& in) {
     auto store = LocalStore::open(in, kName);
     EXPECT_TRUE(store.has_value());
@@ -49,8 +40,6 @@ class LocalStoreTest : public ::testing::Test {
     const json* v = store.get("finalScore");
     return v ? *v : json("missing");
   }
-
-  fs::path dir;
 };
 
 TEST_F(LocalStoreTest, EveryValueTypeSurvivesAReopen) {

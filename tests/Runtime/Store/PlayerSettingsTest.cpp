@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Store/StoreFiles.hpp"
-#include "Support/TestPaths.hpp"
+#include "Runtime/Store/StoreFixture.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,33 +12,31 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using rt::PlayerSettings;
 
-class PlayerSettingsTest : public ::testing::Test {
+class PlayerSettingsTest : public storetest::StoreFixture {
  protected:
-  void SetUp() override {
-    rt::log::setQuiet(true);
-    rt::log::capture(true);
-    dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  void TearDown() override {
-    rt::log::capture(false);
-    rt::log::setQuiet(false);
-  }
   fs::path file() const { return dir / "settings.json"; }
-
-  fs::path dir;
 };
 
-void expectDefaults(const PlayerSettings& s) {
-  EXPECT_EQ(s.musicVolume, 0.45);
-  EXPECT_EQ(s.effectsVolume, 0.5);
-  EXPECT_FALSE(s.muted);
-  EXPECT_EQ(s.windowMode, PlayerSettings::WindowMode::Windowed);
-  EXPECT_EQ(s.windowWidth, 800);
-  EXPECT_EQ(s.windowHeight, 600);
+// Every setting the player has, to check a loaded file against in one go.
+struct Values {
+  double musicVolume, effectsVolume;
+  bool muted;
+  PlayerSettings::WindowMode windowMode;
+  int windowWidth, windowHeight;
+};
+const Values kDefaults{0.45, 0.5, false, PlayerSettings::WindowMode::Windowed, 800, 600};
+
+void expectValues(const PlayerSettings& s, const Values& want) {
+  EXPECT_EQ(s.musicVolume, want.musicVolume);
+  EXPECT_EQ(s.effectsVolume, want.effectsVolume);
+  EXPECT_EQ(s.muted, want.muted);
+  EXPECT_EQ(s.windowMode, want.windowMode);
+  EXPECT_EQ(s.windowWidth, want.windowWidth);
+  EXPECT_EQ(s.windowHeight, want.windowHeight);
 }
 
 TEST_F(PlayerSettingsTest, FirstRunHasTheDefaults) {
-  expectDefaults(PlayerSettings::load(dir));
+  expectValues(PlayerSettings::load(dir), kDefaults);
   EXPECT_EQ(rt::log::captured(), "");
 }
 
@@ -54,13 +52,7 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBack) {
   s.muted = false;
   ASSERT_TRUE(s.save());
 
-  const PlayerSettings back = PlayerSettings::load(dir);
-  EXPECT_EQ(back.musicVolume, 0.0);
-  EXPECT_EQ(back.effectsVolume, 1.0);
-  EXPECT_FALSE(back.muted);
-  EXPECT_EQ(back.windowMode, PlayerSettings::WindowMode::Fullscreen);
-  EXPECT_EQ(back.windowWidth, 1920);
-  EXPECT_EQ(back.windowHeight, 1080);
+  expectValues(PlayerSettings::load(dir), {0.0, 1.0, false, PlayerSettings::WindowMode::Fullscreen, 1920, 1080});
   EXPECT_EQ(storetest::readJson(file())["windowMode"], "fullscreen");
   EXPECT_EQ(storetest::readJson(dir / "settings.json.bak")["muted"], true);  // the save before
   EXPECT_EQ(rt::log::captured(), "");
@@ -97,7 +89,7 @@ TEST_F(PlayerSettingsTest, BadValueFallsBackToItsDefaultWithOneLogLine) {
     storetest::writeBytes(file(), json{{key, value}}.dump());
     rt::log::capture(true);
 
-    expectDefaults(PlayerSettings::load(dir));
+    expectValues(PlayerSettings::load(dir), kDefaults);
 
     const std::string log = rt::log::captured();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
@@ -108,13 +100,7 @@ TEST_F(PlayerSettingsTest, BadValueFallsBackToItsDefaultWithOneLogLine) {
 TEST_F(PlayerSettingsTest, GoodValuesBesideBadOnesAreKept) {
   storetest::writeBytes(file(), R"({"musicVolume": 7, "effectsVolume": 0.25, "muted": "no", "windowMode": "fullscreen",
                                    "windowWidth": 0, "windowHeight": 720})");
-  const PlayerSettings s = PlayerSettings::load(dir);
-  EXPECT_EQ(s.musicVolume, 0.45);
-  EXPECT_EQ(s.effectsVolume, 0.25);
-  EXPECT_FALSE(s.muted);
-  EXPECT_EQ(s.windowMode, PlayerSettings::WindowMode::Fullscreen);
-  EXPECT_EQ(s.windowWidth, 800);
-  EXPECT_EQ(s.windowHeight, 720);
+  expectValues(PlayerSettings::load(dir), {0.45, 0.25, false, PlayerSettings::WindowMode::Fullscreen, 800, 720});
   const std::string log = rt::log::captured();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
 }
@@ -129,7 +115,7 @@ TEST_F(PlayerSettingsTest, VolumeThatIsNotANumberIsNotKept) {
 
 TEST_F(PlayerSettingsTest, DamagedFileIsSetAsideAndTheDefaultsUsed) {
   storetest::writeBytes(file(), "{\"muted\": tru");
-  expectDefaults(PlayerSettings::load(dir));
+  expectValues(PlayerSettings::load(dir), kDefaults);
   const auto aside = storetest::setAside(dir, "settings.json");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(storetest::readBytes(aside[0]), "{\"muted\": tru");

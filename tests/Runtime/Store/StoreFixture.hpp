@@ -1,0 +1,28 @@
+#pragma once
+// The setting of a store test: a fresh folder named after the test, and the log quiet and
+// captured, so that a test can read what the store said about its files.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Log.hpp"
+#include "Support/TestPaths.hpp"
+
+namespace storetest {
+
+class StoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::log::setQuiet(true);
+    rt::log::capture(true);
+    dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void TearDown() override {
+    rt::log::capture(false);
+    rt::log::setQuiet(false);
+  }
+
+  std::filesystem::path dir;
+};
+
+}  // namespace storetest
