@@ -22,17 +22,14 @@
 #include "Runtime/Display/Timeline.hpp"
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Timer.hpp"
+#include "Support/BenchDrawing.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int Frames = 8;
 constexpr int Birds = 60;
-
-rt::cairo::CairoRenderSystem& drawing() {
-  static auto d = rt::cairo::install(std::filesystem::path(LB_BUILD_DIR) / "assets");
-  return *d;
-}
+using benchsupport::drawing;
 
 // One wing beat: frame f opens the petals a little further.
 void drawWings(rt::Graphics& g, int f) {
