@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "Engine/Particles/ParticleFixture.hpp"
 #include "Runtime/Time/Timer.hpp"
+#include "Support/ExpectSingleton.hpp"
 
 namespace {
 
@@ -14,12 +13,7 @@ using particletest::ParticleScene;
 using Registry = ParticleScene;
 
 TEST_F(Registry, ConstructingOneDirectlyIsRefusedWithItsClassName) {
-  try {
-    ParticleManager other;
-    ADD_FAILURE() << "constructed";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Error: Instantiation failed: Use ParticleManager.getInstance() instead of new.");
-  }
+  testsupport::expectSingleton<ParticleManager>("ParticleManager");
   EXPECT_EQ(&ParticleManager::getInstance(), &registry);
   EXPECT_TRUE(registry.Sweeping());
   EXPECT_EQ(ParticleManager::Frequency, 500);

@@ -12,6 +12,7 @@
 #include "Runtime/Display/Shape.hpp"
 #include "Runtime/Display/Timeline.hpp"
 #include "Support/AllocationCounter.hpp"
+#include "Support/ExpectSingleton.hpp"
 
 namespace {
 
@@ -66,15 +67,7 @@ class Pebble : public Splash {
 
 }  // namespace
 
-TEST_F(AnimManagerTest, IsOneInstanceAndRefusesAnother) {
-  EXPECT_EQ(&AnimManager::getInstance(), &AnimManager::getInstance());
-  try {
-    AnimManager second;
-    FAIL() << "a second instance was made";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Error: Instantiation failed: Use AnimManager.getInstance() instead of new.");
-  }
-}
+TEST_F(AnimManagerTest, IsOneInstanceAndRefusesAnother) { testsupport::expectSingleton<AnimManager>("AnimManager"); }
 
 TEST_F(AnimManagerTest, FilesFramesByClassAndFrameNumberAndKeepsTheFirst) {
   auto a = bitmap(), b = bitmap();

@@ -4,25 +4,17 @@
 
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 #include <vector>
 
 #include "Runtime/Core/Random.hpp"
+#include "Support/ExpectSingleton.hpp"
 
 namespace {
 constexpr double pi = std::numbers::pi;
 HMathUtils& m() { return HMathUtils::getInstance(); }
 }  // namespace
 
-TEST(HMathUtilsTest, IsOneInstanceAndRefusesAnother) {
-  EXPECT_EQ(&HMathUtils::getInstance(), &HMathUtils::getInstance());
-  try {
-    HMathUtils second;
-    FAIL() << "a second instance was made";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Error: Instantiation failed: Use HMathUtils.getInstance() instead of new.");
-  }
-}
+TEST(HMathUtilsTest, IsOneInstanceAndRefusesAnother) { testsupport::expectSingleton<HMathUtils>("HMathUtils"); }
 
 TEST(HMathUtilsTest, RoundsHalvesUpAtTheGivenDigits) {
   struct Case {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Display/Sprite.hpp"
+#include "Support/ExpectSingleton.hpp"
 
 namespace {
 
@@ -42,15 +42,7 @@ std::vector<int> histogram(int size, int n, F pick) {
 
 }  // namespace
 
-TEST_F(HelpersUtilsTest, IsOneInstanceAndRefusesAnother) {
-  EXPECT_EQ(&HelpersUtils::getInstance(), &HelpersUtils::getInstance());
-  try {
-    HelpersUtils second;
-    FAIL() << "a second instance was made";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "Error: Instantiation failed: Use HelpersUtils.getInstance() instead of new.");
-  }
-}
+TEST_F(HelpersUtilsTest, IsOneInstanceAndRefusesAnother) { testsupport::expectSingleton<HelpersUtils>("HelpersUtils"); }
 
 TEST_F(HelpersUtilsTest, WeightedPicksFollowThePriorities) {
   EXPECT_EQ(h().PickFromSet(std::vector<int>{}), 0);
