@@ -6,67 +6,29 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
-#include "Engine/EngineSettings.hpp"
-#include "Engine/Tools/Camera2D.hpp"
-#include "Engine/Tools/Thread.hpp"
+#include "BenchGame.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Game/GameConst.hpp"
-#include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Hero.hpp"
-#include "Game/ScoreSystem.hpp"
-#include "Game/UI/ComboNotif.hpp"
-#include "Main.hpp"
-#include "Runtime/App/App.hpp"
-#include "Runtime/Core/Log.hpp"
-#include "Runtime/Core/Random.hpp"
-#include "Runtime/Display/BitmapData.hpp"
-#include "Runtime/Time/Clock.hpp"
-#include "Runtime/Time/Timer.hpp"
-#include "Runtime/Time/Tween.hpp"
 
 namespace {
 
 using WallClock = std::chrono::steady_clock;
 
+rt::Options levelFive() {
+  rt::Options options;
+  options.startLevel = 5;
+  options.unlockAll = true;
+  return options;
+}
+
 /// The program started on level 5 and brought to the end of its overview.
 struct LevelRun {
-  std::unique_ptr<rt::App> app;
-  std::shared_ptr<Main> root;
-  rt::BitmapData frame;
+  BenchGame game{"level", 5, levelFive()};
 
   LevelRun() {
-    rt::log::setQuiet(true);
-    rt::clock::useVirtual(0);
-    rt::random::seed(5);
-    rt::Options options;
-    options.headless = true;
-    options.startLevel = 5;
-    options.unlockAll = true;
-    const auto data = std::filesystem::temp_directory_path() / "ladybug-bay-level-bench";
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    app = std::make_unique<rt::App>(options);
-    root = std::make_shared<Main>();
-    app->stage().addChild(root);
     for (int f = 0; f < 800 && Main::gameState != GameState::Playing; ++f) step(false);
-  }
-  ~LevelRun() {
-    GameSettings::Reset();
-    root->removeFromParent();
-    root.reset();
-    Main::Reset();
-    ScoreSystem::ResetEverything();
-    ComboNotif::Reset();
-    GameConst::Reset();
-    EngineSettings::Reset();
-    rt::Tween::stopAll();
-    rt::Delay::cancelAll();
-    app.reset();
-    rt::clock::useReal();
   }
 
   /// One 25 ms frame; every 6 s of play a release aimed at the sky, alternately left and right.
@@ -74,13 +36,11 @@ struct LevelRun {
     ++frames;
     if (Main::gameState == GameState::Playing && frames % 240 == 0) {
       const double x = (frames / 240) % 2 ? 250 : 560;
-      app->stage().pointerMove(x, 100);
-      app->stage().pointerDown(x, 100);
-      app->stage().pointerUp(x, 100);
+      game.app->stage().pointerMove(x, 100);
+      game.app->stage().pointerDown(x, 100);
+      game.app->stage().pointerUp(x, 100);
     }
-    rt::clock::advance(25);
-    app->loop().runFrame();
-    if (draw) app->paint(frame);
+    game.frame(draw);
   }
   long frames = 0;
 };

@@ -7,26 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
-#include "Engine/EngineSettings.hpp"
-#include "Engine/Tools/Thread.hpp"
-#include "Game/GameConst.hpp"
-#include "Game/GameSettings.hpp"
-#include "Game/ScoreSystem.hpp"
-#include "Game/UI/ComboNotif.hpp"
+#include "BenchGame.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
-#include "Main.hpp"
-#include "Runtime/App/App.hpp"
-#include "Runtime/Core/Log.hpp"
-#include "Runtime/Core/Random.hpp"
-#include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/Stage.hpp"
-#include "Runtime/Time/Clock.hpp"
-#include "Runtime/Time/Timer.hpp"
-#include "Runtime/Time/Tween.hpp"
 
 namespace {
 
@@ -35,54 +20,25 @@ constexpr int kFrames = 40 * 20;  // 20 seconds at 25 ms
 
 /// The program started with its menu taken away; with `screen`, the level selection.
 struct ScreenRun {
-  std::unique_ptr<rt::App> app;
-  std::shared_ptr<Main> root;
-  rt::BitmapData frame;
+  BenchGame game{"levels", 7};
   long frames = 0;
 
   explicit ScreenRun(bool screen) {
-    rt::log::setQuiet(true);
-    rt::clock::useVirtual(0);
-    rt::random::seed(7);
-    rt::Options options;
-    options.headless = true;
-    const auto data = std::filesystem::temp_directory_path() / "ladybug-bay-levels-bench";
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    app = std::make_unique<rt::App>(options);
-    root = std::make_shared<Main>();
-    app->stage().addChild(root);
     MainMenu::Hide();
     Main::GameProgress = {0, 1, 2, 3, 4, 5, 6, 7};
     if (screen) LevelsScreen::Show();
     for (int f = 0; f < 80; ++f) step(false);  // the birds start flapping, notices pass
   }
-  ~ScreenRun() {
-    LevelsScreen::Hide();
-    GameSettings::Reset();
-    root->removeFromParent();
-    root.reset();
-    Main::Reset();
-    ScoreSystem::ResetEverything();
-    ComboNotif::Reset();
-    GameConst::Reset();
-    EngineSettings::Reset();
-    rt::Tween::stopAll();
-    rt::Delay::cancelAll();
-    app.reset();
-    rt::clock::useReal();
-  }
+  ~ScreenRun() { LevelsScreen::Hide(); }
 
   /// One 25 ms frame; every 10 frames the pointer rests on another button, row by row.
   void step(bool draw) {
     ++frames;
     if (frames % 10 == 0) {
       const long n = frames / 10;
-      app->stage().pointerMove(90 + 150.0 * double(n % 5), 180 + 50.0 * double((n / 5) % 6));
+      game.app->stage().pointerMove(90 + 150.0 * double(n % 5), 180 + 50.0 * double((n / 5) % 6));
     }
-    rt::clock::advance(25);
-    app->loop().runFrame();
-    if (draw) app->paint(frame);
+    game.frame(draw);
   }
 
   /// Wall seconds for kFrames frames.

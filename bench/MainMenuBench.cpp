@@ -8,24 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
-#include "Engine/EngineSettings.hpp"
-#include "Engine/Tools/Thread.hpp"
-#include "Game/GameConst.hpp"
-#include "Game/GameSettings.hpp"
-#include "Game/ScoreSystem.hpp"
-#include "Game/UI/ComboNotif.hpp"
+#include "BenchGame.hpp"
 #include "Game/UI/MainMenu.hpp"
-#include "Main.hpp"
-#include "Runtime/App/App.hpp"
-#include "Runtime/Core/Log.hpp"
-#include "Runtime/Core/Random.hpp"
-#include "Runtime/Display/BitmapData.hpp"
-#include "Runtime/Time/Clock.hpp"
-#include "Runtime/Time/Timer.hpp"
-#include "Runtime/Time/Tween.hpp"
 
 namespace {
 
@@ -36,44 +21,11 @@ constexpr int kFrames = 10 * 40;  // ten game seconds at 25 ms
 /// the welcome notice sliding over the menu, as a new player sees it. Without the menu, the
 /// root is left with the camera's empty layers and the notice.
 struct MenuRun {
-  std::unique_ptr<rt::App> app;
-  std::shared_ptr<Main> root;
-  rt::BitmapData frame;
+  BenchGame game{"menu", 5};
 
   explicit MenuRun(bool withMenu) {
-    rt::log::setQuiet(true);
-    rt::clock::useVirtual(0);
-    rt::random::seed(5);
-    rt::Options options;
-    options.headless = true;
-    const auto data = std::filesystem::temp_directory_path() / "ladybug-bay-menu-bench";
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    app = std::make_unique<rt::App>(options);
-    root = std::make_shared<Main>();
-    app->stage().addChild(root);
-    for (int f = 0; f < 120; ++f) step();
+    for (int f = 0; f < 120; ++f) game.frame(true);
     if (!withMenu) MainMenu::Hide();
-  }
-  ~MenuRun() {
-    GameSettings::Reset();
-    root->removeFromParent();
-    root.reset();
-    Main::Reset();
-    ScoreSystem::ResetEverything();
-    ComboNotif::Reset();
-    GameConst::Reset();
-    EngineSettings::Reset();
-    rt::Tween::stopAll();
-    rt::Delay::cancelAll();
-    app.reset();
-    rt::clock::useReal();
-  }
-
-  void step(bool draw = true) {
-    rt::clock::advance(25);
-    app->loop().runFrame();
-    if (draw) app->paint(frame);
   }
 };
 
@@ -85,7 +37,7 @@ double framesCost(benchmark::State& state, bool withMenu, bool draw) {
     return 0;
   }
   const auto begin = WallClock::now();
-  for (int f = 0; f < kFrames; ++f) run.step(draw);
+  for (int f = 0; f < kFrames; ++f) run.game.frame(draw);
   return std::chrono::duration<double>(WallClock::now() - begin).count() / kFrames;
 }
 
