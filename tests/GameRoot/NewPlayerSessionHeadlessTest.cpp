@@ -93,9 +93,9 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
   picture("3-level-interstitial");
   tap(*card()->buttons().front());
   EXPECT_EQ(card(), nullptr);
-  // The release that closes the card reaches the level beneath as well (the card does not keep
-  // the pointer to itself) and throws; whatever throw is out plays out first.
-  ASSERT_TRUE(runUntil([] { return thrownAndHome(); }, 30000));
+  // The card keeps its press to itself: closing it throws nothing.
+  game.run(500);
+  EXPECT_TRUE(thrownAndHome()) << "the release on the card's button reached the level";
   picture("4-level");
 
   // The quit button asks first, and the level stands still while it asks.

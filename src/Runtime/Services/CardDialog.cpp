@@ -1,6 +1,7 @@
 #include "Runtime/Services/CardDialog.hpp"
 
 #include "Runtime/Display/TextField.hpp"
+#include "Runtime/Events/Event.hpp"
 
 namespace rt {
 
@@ -83,6 +84,11 @@ CardDialog::CardDialog(double width, double height, const std::string& title, co
     buttonSprites_.push_back(b);
     bx += bw + gap;
   }
+
+  // The card is modal: a press on it (even the one that closes it) must not also reach the
+  // screen beneath, where the stage's listeners would take a release for a throw.
+  for (std::string_view type : {events::MouseDown, events::MouseUp, events::Click, events::DoubleClick})
+    addEventListener(type, [](Event& e) { e.stopPropagation(); });
 }
 
 void CardDialog::pressDefault() {

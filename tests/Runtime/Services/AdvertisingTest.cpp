@@ -34,11 +34,20 @@ TEST_F(AdvertisingTest, HouseInterstitialIsReadyAfterItsLoadAndReportsDismissal)
   ads.showInterstitial();
   ASSERT_NE(card(), nullptr);
   EXPECT_FALSE(ads.isInterstitialReady()) << "showing uses the loaded ad up";
+  // The card is modal: neither a press on its shade nor the press that closes it reaches the
+  // stage's own listeners (a level takes a release there for a throw).
+  int heardByStage = 0;
+  for (std::string_view type : {events::MouseDown, events::MouseUp, events::Click})
+    vt.stage->addEventListener(type, [&](Event&) { ++heardByStage; });
+  vt.stage->pointerDown(5, 5);
+  vt.stage->pointerUp(5, 5);
+  ASSERT_NE(card(), nullptr) << "a press beside the buttons leaves the card up";
   const Point at = card()->buttons()[0]->localToGlobal({10, 10});
   vt.stage->pointerDown(at.x, at.y);
   vt.stage->pointerUp(at.x, at.y);
   EXPECT_EQ(card(), nullptr);
   EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(heardByStage, 0);
 
   ads.loadInterstitial();
   vt.frames(61);
