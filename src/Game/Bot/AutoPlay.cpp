@@ -8,13 +8,22 @@
 
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Game/GameConst.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Hero.hpp"
+#include "Game/UI/BasicButton.hpp"
+#include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
+#include "Game/UI/ResultsScreen.hpp"
+#include "Engine/Verlet/VerletPoint.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Runtime/Display/Stage.hpp"
+#include "Runtime/Display/TextField.hpp"
+#include "Runtime/Services/CardDialog.hpp"
 
 namespace {
 
@@ -41,6 +50,21 @@ rt::Point aimPoint(const rt::Point& heroOnScreen, double aim) {
   return heroOnScreen + d * t;
 }
 
+/// The topmost card over the game (the rating question, a house advertisement), or none.
+rt::CardDialog* topCard(rt::Stage& stage) {
+  const auto& kids = stage.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (auto* card = dynamic_cast<rt::CardDialog*>(it->get())) return card;
+  return nullptr;
+}
+
+/// What a card's button says, for the bot's record.
+std::string buttonLabel(const rt::DisplayObjectContainer& button) {
+  for (const auto& kid : button.children())
+    if (const auto* text = dynamic_cast<const rt::TextField*>(kid.get())) return text->text();
+  return button.name();
+}
+
 }  // namespace
 
 AutoPlay::AutoPlay(rt::App& app) : app_(app) {
@@ -51,7 +75,9 @@ AutoPlay::AutoPlay(rt::App& app) : app_(app) {
     nlohmann::json levels = nlohmann::json::array();
     for (const LevelRecord& r : levels_)
       levels.push_back({{"level", r.level}, {"throws", r.throws}, {"play_ms", r.playMs}, {"completed", r.completed}});
-    s["autoplay"] = {{"throws", throws_}, {"levels", std::move(levels)}};
+    nlohmann::json presses = nlohmann::json::array();
+    for (const PressRecord& p : presses_) presses.push_back({{"screen", p.screen}, {"button", p.button}, {"ms", p.ms}});
+    s["autoplay"] = {{"throws", throws_}, {"levels", std::move(levels)}, {"presses", std::move(presses)}};
   };
 }
 
@@ -85,9 +111,22 @@ void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
     return;
   }
 
-  if (!level || Main::gameState != GameState::Playing) {
+  const bool inPlay = level && Main::gameState == GameState::Playing;
+  if (press_.Active()) {
+    // A card's button is pressed during play only while the ladybug is away: once the hero may
+    // throw again, its release would throw at the card, so the press waits for the next flight.
+    if (inPlay && level->hero && level->hero->CanThrow()) press_.Cancel();
+    pressStep(nowMs, out);
+    return;
+  }
+
+  if (!inPlay) {
+    if (!app_.options().startLevel) {
+      playMenus(nowMs);
+      if (pressStep(nowMs, out) || press_.Active()) return;
+    }
     if (nowMs - lastPlayMs_ > IdleLimitMs)
-      finishRun(app_.options().startLevel ? "no level in play" : "no level in play (start one with --start-level N)");
+      finishRun(app_.options().startLevel ? "no level in play" : "nothing to press and no level in play");
     return;
   }
   lastPlayMs_ = nowMs;
@@ -98,7 +137,83 @@ void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
     phase_ = Phase::Plan;
     held_ = false;
   }
+  if (phase_ == Phase::Thrown && !held_ && level->hero && !level->hero->CanThrow() && closeCard()) {
+    pressStep(nowMs, out);
+    return;
+  }
   playLevel(*level, nowMs, out);
+}
+
+void AutoPlay::playMenus(double nowMs) {
+  rt::CardDialog* card = topCard(app_.stage());
+  const std::shared_ptr<ResultsScreen>& results = ResultsScreen::instance;
+  const void* front = card                                ? static_cast<const void*>(card)
+                      : ResultsScreen::Visible && results ? static_cast<const void*>(results.get())
+                      : LevelsScreen::instance            ? static_cast<const void*>(LevelsScreen::instance.get())
+                                                          : static_cast<const void*>(MainMenu::instance.get());
+  if (front != looking_) {
+    looking_ = front;
+    lookingSince_ = nowMs;
+    lettersDoneMs_ = -1;
+    return;
+  }
+  if (!front || nowMs - lookingSince_ < LookMs) return;
+
+  if (card) {
+    closeCard();
+    return;
+  }
+  if (front == results.get()) {
+    // Next once the title is all in: its last letter has started and finished its drop.
+    if (!results->LetterTimer() || !results->Letters().empty()) return;
+    if (lettersDoneMs_ < 0) lettersDoneMs_ = nowMs;
+    if (nowMs - lettersDoneMs_ < ResultsScreen::DropSeconds * 1000 || !results->nextBtn) return;
+    press(*results->nextBtn, "ResultsScreen", "nextBtn");
+    return;
+  }
+  if (front == LevelsScreen::instance.get()) {
+    if (Main::currentLevel) return;  // the chosen level is on its way in
+    const int next = nextOpenLevel();
+    if (next == 0) {
+      finishRun("every open level is complete");
+      return;
+    }
+    if (next <= int(LevelsScreen::Levels.size()))
+      press(*LevelsScreen::Levels[std::size_t(next - 1)], "LevelsScreen", "level " + std::to_string(next));
+    return;
+  }
+  if (MainMenu::instance->playBtn) press(*MainMenu::instance->playBtn, "MainMenu", "playBtn");
+}
+
+bool AutoPlay::closeCard() {
+  rt::CardDialog* card = topCard(app_.stage());
+  if (!card || card->buttons().empty()) return false;
+  // The last button closes the card: "Later" on the rating question, "Continue" on an ad.
+  rt::Sprite& button = *card->buttons().back();
+  press(button, "CardDialog", buttonLabel(button));
+  return true;
+}
+
+void AutoPlay::press(rt::DisplayObject& target, std::string screen, std::string button) {
+  press_.Start(target.weak_from_this(), std::move(screen), std::move(button));
+}
+
+bool AutoPlay::pressStep(double nowMs, std::vector<rt::InputEvent>& out) {
+  if (!press_.Play(app_.stage(), nowMs, out)) return false;
+  presses_.push_back({press_.Screen(), press_.Button(), nowMs});
+  lastPlayMs_ = nowMs;
+  rt::log::debug("autoplay: pressed {} on {}", press_.Button(), press_.Screen());
+  return true;
+}
+
+int AutoPlay::nextOpenLevel() {
+  int highest = 0;
+  for (const int v : Main::GameProgress) highest = std::max(highest, v);
+  // A level may be started up to the one after the highest completed (as the level selection
+  // allows); the first of those not completed is next.
+  for (int n = 1; n <= std::min(highest + 1, int(GameConst::NUMBER_OF_LEVELS)); ++n)
+    if (BasicLevel::IsLevelLocked(n)) return n;
+  return 0;
 }
 
 void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out) {

@@ -6,21 +6,32 @@
 // releases go to the stage on the game clock exactly as an input script's do (and are recorded
 // with --record, so a bot's run can be replayed). It never moves the ladybug or scores itself.
 //
+// Without --start-level it plays the whole game from the main menu, pressing the buttons a
+// player presses where they are on the screen: Play on the menu, on the level selection the
+// first open level not yet completed, on the results screen Next once the title has dropped in,
+// and so on through every open level in order; a card over the game (the rating question, a
+// house advertisement) is closed by its last button. Levels the saved progress holds as
+// completed are skipped; once none is left to play the run ends. The completions save
+// themselves, as a player's do.
+//
 //   rt::App app(options);              // options.autoplay
 //   ... the root on the stage ...
 //   AutoPlay bot(app);                 // plays from the next frame on
 //
 // With --start-level the run ends once that level is complete (and saved by its completion).
-// The state dump gets "autoplay": the throws made and, per level played, its throws and the game
-// time from the start of play to its completion.
+// The state dump gets "autoplay": the throws made; per level played, its throws and the game
+// time from the start of play to its completion; and the buttons pressed off the level, in order,
+// with the screen each was on.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Game/Bot/ButtonPress.hpp"
 #include "Game/Bot/FlightSim.hpp"
 #include "Game/Bot/ThrowPlanner.hpp"
 #include "Runtime/App/InputScript.hpp"
@@ -28,7 +39,8 @@
 class BasicLevel;
 namespace rt {
 class App;
-}
+class DisplayObject;
+}  // namespace rt
 
 class AutoPlay {
  public:
@@ -40,6 +52,8 @@ class AutoPlay {
   static constexpr double PlaceTolerance = 7;
   /// Screen height at which the pointer is held to steer, clear of the shore's quit button.
   static constexpr double SteerY = 100;
+  /// How long a screen is on display before the bot presses on it, as a player looks first.
+  static constexpr double LookMs = 400;
 
   struct LevelRecord {
     int level = 0;
@@ -47,6 +61,13 @@ class AutoPlay {
     double startMs = 0;     ///< game time when play began
     double playMs = 0;      ///< game time from the start of play to the completion
     bool completed = false;
+  };
+
+  /// A button pressed off the level: the screen or card it was on, its name, the game time.
+  struct PressRecord {
+    std::string screen;
+    std::string button;
+    double ms = 0;
   };
 
   /// Installs the bot on the app's input path and in its state dump.
@@ -57,6 +78,8 @@ class AutoPlay {
 
   /// The levels played so far, in order.
   [[nodiscard]] const std::vector<LevelRecord>& Levels() const { return levels_; }
+  /// The buttons pressed off the level so far, in order.
+  [[nodiscard]] const std::vector<PressRecord>& Presses() const { return presses_; }
   /// Throws made in the whole run.
   [[nodiscard]] int Throws() const { return throws_; }
 
@@ -67,6 +90,15 @@ class AutoPlay {
   void playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out);
   void release(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out);
   void finishRun(const char* why);
+  /// Off the level: the next button on the screen in front, once it has been looked at.
+  void playMenus(double nowMs);
+  /// Aims the next press at a card over the game, if one is up; false when none is.
+  bool closeCard();
+  /// Whether the press now on its way went through; records it.
+  bool pressStep(double nowMs, std::vector<rt::InputEvent>& out);
+  void press(rt::DisplayObject& target, std::string screen, std::string button);
+  /// The first level the progress opens and does not hold as completed; 0 when none is left.
+  static int nextOpenLevel();
 
   rt::App& app_;
   std::function<void(nlohmann::json&)> gameFields_;  // the game's part of the state dump
@@ -76,9 +108,14 @@ class AutoPlay {
   std::optional<ThrowPlanner::Throw> plan_;
   const BasicLevel* playing_ = nullptr;  // the level the last record belongs to
   std::vector<LevelRecord> levels_;
+  std::vector<PressRecord> presses_;
+  ButtonPress press_;
+  const void* looking_ = nullptr;  // the screen in front when the bot last looked
+  double lookingSince_ = 0;
+  double lettersDoneMs_ = -1;      // when the results' title had all its letters on the way
   int throws_ = 0;
   bool held_ = false;             // the bot holds the pointer down
   double lastBoatX_ = -1;
-  double lastPlayMs_ = 0;
+  double lastPlayMs_ = 0;        // the last frame of play or press: the run's idle clock
   bool finished_ = false;
 };
