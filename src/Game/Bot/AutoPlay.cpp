@@ -29,15 +29,6 @@ namespace {
 
 using Kind = rt::InputEvent::Kind;
 
-rt::InputEvent pointer(Kind kind, double nowMs, double x, double y) {
-  rt::InputEvent e;
-  e.timeMs = std::int64_t(nowMs);
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  return e;
-}
-
 /// Where on the screen to release the pointer so the hero throws at `aim` degrees: along the
 /// aim from the hero, close enough above him that the point stays over the boat (a held pointer
 /// off to the side would steer it) and on the screen.
@@ -246,9 +237,9 @@ void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputE
       const double ahead = plan_->x - boat.Pos.x;
       // Held to the side the boat steers towards it; held over the boat, it stops.
       const double x = std::abs(ahead) <= PlaceTolerance ? boat.x() : std::clamp(boat.x() + std::copysign(200.0, ahead), 0.0, 800.0);
-      out.push_back(pointer(Kind::Move, nowMs, x, SteerY));
+      out.push_back(ButtonPress::Pointer(Kind::Move, nowMs, {x, SteerY}));
       if (!held_) {
-        out.push_back(pointer(Kind::Down, nowMs, x, SteerY));
+        out.push_back(ButtonPress::Pointer(Kind::Down, nowMs, {x, SteerY}));
         held_ = true;
       }
       if (std::abs(ahead) <= PlaceTolerance) phase_ = Phase::Settle;
@@ -273,9 +264,9 @@ void AutoPlay::release(BasicLevel& level, double nowMs, std::vector<rt::InputEve
   plan_ = planner_.BestAt(sim_, hero.Pos, hero.Strength);
   const rt::Point onScreen = hero.Pos - GameSettings::Cam->Pos;
   const rt::Point at = aimPoint(onScreen, plan_->aim);
-  out.push_back(pointer(Kind::Move, nowMs, at.x, at.y));
-  if (!held_) out.push_back(pointer(Kind::Down, nowMs, at.x, at.y));
-  out.push_back(pointer(Kind::Up, nowMs, at.x, at.y));
+  out.push_back(ButtonPress::Pointer(Kind::Move, nowMs, at));
+  if (!held_) out.push_back(ButtonPress::Pointer(Kind::Down, nowMs, at));
+  out.push_back(ButtonPress::Pointer(Kind::Up, nowMs, at));
   held_ = false;
   ++throws_;
   ++levels_.back().throws;

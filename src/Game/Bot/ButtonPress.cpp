@@ -7,15 +7,6 @@ namespace {
 
 using Kind = rt::InputEvent::Kind;
 
-rt::InputEvent pointer(Kind kind, double nowMs, const rt::Point& at) {
-  rt::InputEvent e;
-  e.timeMs = std::int64_t(nowMs);
-  e.kind = kind;
-  e.x = at.x;
-  e.y = at.y;
-  return e;
-}
-
 /// Whether a press at the stage's hit target lands on `button`: the target is the button or
 /// something drawn inside it.
 bool landsOn(const rt::DisplayObject* hit, const rt::DisplayObject& button) {
@@ -25,6 +16,15 @@ bool landsOn(const rt::DisplayObject* hit, const rt::DisplayObject& button) {
 }
 
 }  // namespace
+
+rt::InputEvent ButtonPress::Pointer(Kind kind, double nowMs, const rt::Point& at) {
+  rt::InputEvent e;
+  e.timeMs = std::int64_t(nowMs);
+  e.kind = kind;
+  e.x = at.x;
+  e.y = at.y;
+  return e;
+}
 
 void ButtonPress::Start(std::weak_ptr<rt::DisplayObject> target, std::string screen, std::string button) {
   target_ = std::move(target);
@@ -44,18 +44,18 @@ bool ButtonPress::Play(rt::Stage& stage, double nowMs, std::vector<rt::InputEven
   const rt::Rect box = target->getBounds(nullptr);
   const rt::Point at{box.x + box.width / 2, box.y + box.height / 2};
   if (!hovering_ || nowMs - hoverSince_ < HoverMs) {
-    out.push_back(pointer(Kind::Move, nowMs, at));
+    out.push_back(Pointer(Kind::Move, nowMs, at));
     if (!hovering_) hoverSince_ = nowMs;
     hovering_ = true;
     return false;
   }
   // Something over the button (a notice on its way out, a card) takes the pointer: hover on.
   if (!landsOn(stage.hitTarget(at), *target)) {
-    out.push_back(pointer(Kind::Move, nowMs, at));
+    out.push_back(Pointer(Kind::Move, nowMs, at));
     return false;
   }
-  out.push_back(pointer(Kind::Down, nowMs, at));
-  out.push_back(pointer(Kind::Up, nowMs, at));
+  out.push_back(Pointer(Kind::Down, nowMs, at));
+  out.push_back(Pointer(Kind::Up, nowMs, at));
   active_ = false;
   return true;
 }

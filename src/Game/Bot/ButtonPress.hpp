@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Runtime/App/InputScript.hpp"
+#include "Runtime/Core/Point.hpp"
 
 namespace rt {
 class DisplayObject;
@@ -35,6 +36,10 @@ class ButtonPress {
   /// The press's next step before the frame at `nowMs`. Returns true once the button has been
   /// pressed and released; false while it is on its way or has been dropped (Active() tells).
   bool Play(rt::Stage& stage, double nowMs, std::vector<rt::InputEvent>& out);
+
+  /// A pointer event of the bot's hand at `at`, stamped with the game time (every press, move
+  /// and release the bot makes, on a button or on the level).
+  static rt::InputEvent Pointer(rt::InputEvent::Kind kind, double nowMs, const rt::Point& at);
 
   [[nodiscard]] const std::string& Screen() const { return screen_; }
   [[nodiscard]] const std::string& Button() const { return button_; }
