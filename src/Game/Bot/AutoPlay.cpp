@@ -104,9 +104,6 @@ void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
 
   const bool inPlay = level && Main::gameState == GameState::Playing;
   if (press_.Active()) {
-    // A card's button is pressed during play only while the ladybug is away: once the hero may
-    // throw again, its release would throw at the card, so the press waits for the next flight.
-    if (inPlay && level->hero && level->hero->CanThrow()) press_.Cancel();
     pressStep(nowMs, out);
     return;
   }
@@ -128,7 +125,11 @@ void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
     phase_ = Phase::Plan;
     held_ = false;
   }
-  if (phase_ == Phase::Thrown && !held_ && level->hero && !level->hero->CanThrow() && closeCard()) {
+  // A card over the level keeps the presses to itself, so a release under it throws nothing:
+  // close it first, and choose the throw afresh from wherever the boat has got to.
+  if (closeCard()) {
+    held_ = false;
+    phase_ = Phase::Plan;
     pressStep(nowMs, out);
     return;
   }
