@@ -1,6 +1,7 @@
 // A level in play through the program's own start (--start-level), the pointer on the stage:
 // the overview, a throw from the wind-up to the heroine's basket, the last flower, the boat's
-// jumps, a stall in mid-flight, the frame path's allocations and the teardown.
+// jumps, combos, the pointer while the ladybug is fetched and outside the window, a stall in
+// mid-flight and the teardown.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,9 @@
 #include "Game/Objects/Seagull.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/UI/ComboNotif.hpp"
+#include "Runtime/Display/TextField.hpp"
 #include "Game/Objects/LevelFixture.hpp"
-#include "Support/AllocationCounter.hpp"
 
 namespace {
 
@@ -29,6 +31,24 @@ const char* kOneFlower = R"({
   "Level8": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 200}]},
   "Level9": {"children": []}
 })";
+
+/// Level 3: three flowers in a column straight above the boat's start, two on the way of a
+/// throw up to the right, and one out of reach, so that the level goes on.
+const char* kColumn = R"({
+  "Level4": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 300},
+                          {"symbol": "BlueFlower", "x": 400, "y": 200},
+                          {"symbol": "PinkFlower", "x": 400, "y": 100},
+                          {"symbol": "WhiteFlower", "x": 562, "y": 198},
+                          {"symbol": "WhiteFlower", "x": 628, "y": 99},
+                          {"symbol": "WhiteFlower", "x": 50, "y": -950}]}
+})";
+
+int combosShown() {
+  int shown = 0;
+  for (const ComboNotif* n : gametest::notices(*Main::game))
+    if (n->comboLbl && n->comboLbl->text().starts_with("Combo x ")) ++shown;
+  return shown;
+}
 
 TEST_F(Level, InputBeforeThePanEndsIsIgnoredThenPlayBegins) {
   start(1);
@@ -147,6 +167,85 @@ TEST_F(Level, AThrowFromAJumpSkipsTheWindUp) {
   game->frame();
   throwAt({600, 100});
   EXPECT_TRUE(bug()) << "launched in the release itself";
+}
+
+TEST_F(Level, ThreeFlowersInOneThrowShowTheBestComboAndALesserOneLaterShowsNothing) {
+  start(3, kColumn, {0, 1, 2});
+  ASSERT_TRUE(untilPlaying());
+  throwAt({level().hero->Pos.x, 0});  // straight up the column
+  ASSERT_TRUE(runUntil([] { return bug() && bug()->WaterSafeBelt(); }, 20000));
+  EXPECT_EQ(level().FlowersGathered, 3);
+  EXPECT_EQ(ScoreSystem::MaxCombo, 3);
+  ASSERT_EQ(combosShown(), 1);
+  EXPECT_EQ(gametest::notices(*Main::game).back()->comboLbl->text(), "Combo x 3");
+  ASSERT_TRUE(untilHome());
+  game->run(5000);  // the notice slides away
+  ASSERT_EQ(combosShown(), 0);
+
+  // Two in one throw are no better than the best since the game started: no notice.
+  throwAt({650, 0});
+  ASSERT_TRUE(runUntil([] { return bug() && bug()->WaterSafeBelt(); }, 20000));
+  EXPECT_EQ(bug()->flowerThisThrow, 2);
+  EXPECT_EQ(level().FlowersGathered, 5);
+  EXPECT_EQ(combosShown(), 0);
+  EXPECT_EQ(ScoreSystem::MaxCombo, 3);
+}
+
+TEST_F(Level, WhileTheLadybugIsFetchedReleasesThrowNothingButTheBoatStillSteersAndJumps) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  throwAt({700, 0});
+  ASSERT_TRUE(runUntil([] { return level().heroF->AnimState() == "throw"; }, 20000)) << "Pemmy casts";
+  const std::weak_ptr<LadyBug> fetched = bug();
+
+  // Holding the pointer far left drives the boat left; the release throws nothing.
+  Boat& boat = *level().boat;
+  const double x0 = boat.Pos.x;
+  stage().pointerMove(20, 300);
+  stage().pointerDown(20, 300);
+  game->run(500);
+  EXPECT_LT(boat.Pos.x, x0 - 10);
+  stage().pointerUp(20, 300);
+  game->frame();
+  EXPECT_EQ(boat.Velocity.x, 0) << "a release stops the boat";
+  EXPECT_FALSE(level().hero->CanThrow());
+  EXPECT_EQ(cam().GetGameObjects<LadyBug>().size(), 1u);
+  EXPECT_EQ(bug(), fetched.lock());
+
+  // A double tap jumps; when the pick ends in mid-jump the hero may throw again only once the
+  // boat is back on the water.
+  ASSERT_TRUE(runUntil([] { return level().heroF->AnimState() == "pick"; }, 20000));
+  stage().pointerDown(400, 300);
+  stage().pointerUp(400, 300);
+  stage().pointerDown(400, 300);
+  stage().pointerUp(400, 300);
+  ASSERT_TRUE(boat.jumping);
+  ASSERT_TRUE(runUntil([] { return level().heroF->AnimState() == "idle"; }, 5000));
+  ASSERT_TRUE(boat.jumping) << "the pick is over before the jump";
+  game->run(100);
+  EXPECT_FALSE(level().hero->CanThrow()) << "not while the boat is in the air";
+  ASSERT_TRUE(runUntil([] { return level().hero->CanThrow(); }, 5000));
+  EXPECT_FALSE(boat.jumping);
+  EXPECT_EQ(cam().GetAttachedObject(), level().hero);
+}
+
+TEST_F(Level, APointerReleasedOutsideTheWindowThrowsThatWayAndStopsTheBoat) {
+  start(1);
+  ASSERT_TRUE(untilPlaying());
+  Boat& boat = *level().boat;
+  stage().pointerMove(780, 300);
+  stage().pointerDown(780, 300);
+  game->run(300);
+  EXPECT_GT(boat.Velocity.x, 0) << "steering right";
+  // Dragged on past the right edge of the window and let go there.
+  stage().pointerMove(900, 300);
+  stage().pointerUp(900, 300);
+  EXPECT_FALSE(level().MouseIsDown());
+  EXPECT_EQ(boat.Velocity.x, 0);
+  EXPECT_FALSE(level().hero->CanThrow()) << "counted as a release: the hero throws";
+  game->run(450);
+  ASSERT_TRUE(bug());
+  EXPECT_GT(bug()->Velocity.x, 0) << "towards where the pointer was let go";
 }
 
 /// A stall of 8 s at different moments of a throw: rising, near its top, falling.
