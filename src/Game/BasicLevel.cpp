@@ -30,11 +30,13 @@
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/HeroF.hpp"
 #include "Game/Objects/IFlower.hpp"
+#include "Game/Objects/LadyBug.hpp"
 #include "Game/Objects/PickableItem.hpp"
 #include "Game/Objects/Pig.hpp"
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Game/Particles/Fireworks.hpp"
+#include "Game/Particles/Splash.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/LevelsScreen.hpp"
@@ -78,6 +80,13 @@ void keepBetweenWalls(GameObject* bird) {
   }
 }
 
+/// Appends a spawned creature to its level list. One taken again after it left the scene
+/// during play is still in the list (it stays there until the teardown) and is not added twice.
+template <class T>
+void keepInList(std::vector<std::shared_ptr<T>>& list, std::shared_ptr<T> creature) {
+  if (std::find(list.begin(), list.end(), creature) == list.end()) list.push_back(std::move(creature));
+}
+
 /// The whole part of a non-negative number, as the spawners take their random waits.
 unsigned wholeMs(double ms) { return static_cast<unsigned>(std::trunc(ms)); }
 
@@ -87,7 +96,13 @@ quitBtnin::quitBtnin() { setTimeline(GameArt::Timeline("quitBtnin")); }
 
 // ---- construction ------------------------------------------------------------------------
 
-BasicLevel::BasicLevel(int level) {
+BasicLevel::BasicLevel(int level)
+    : fishes([] { return GameArt::Make<Fish>("Fish"); }),
+      seagulls([] { return GameArt::Make<Seagull>("Seagull"); }),
+      pigs([] { return GameArt::Make<Pig>("Pig"); }),
+      ladybugs([] { return std::make_shared<LadyBug>(); }),
+      bigSplashes([] { return std::make_shared<SplashBig>(); }),
+      smallSplashes([] { return std::make_shared<SplashMed>(); }) {
   Index = level;
   build();
 }
@@ -185,6 +200,21 @@ void BasicLevel::build() {
   pigThread = std::make_unique<Thread>(1000);
   pigThread->SetCallback([this] { spawnPig(); });
   if (Index >= GameConst::PIGS_START_LEVEL) pigThread->Start();
+
+  // As many of what comes and goes as can be in the scene at once, made now rather than in
+  // play: fish live at most 5 s and come every 1 to 2 s; the slowest seagull takes some 20 s to
+  // cross and one comes every 2.5 to 3.5 s; a pig is about for some 12 s, one every 4.5 to 6 s.
+  fishes.Reserve(6);
+  seagulls.Reserve(9);
+  if (Index >= GameConst::PIGS_START_LEVEL) pigs.Reserve(3);
+  ladybugs.Reserve(1);
+  bigSplashes.Reserve(2);
+  smallSplashes.Reserve(3);
+  // A creature stays listed until the teardown, but one taken again is not listed twice: a
+  // list never holds more than its recycler has made.
+  fishBin.reserve(fishes.Made());
+  seagullBin.reserve(seagulls.Made());
+  pigBin.reserve(pigs.Made());
 
   ScoreSystem::Reset();
   loadLayout();
@@ -389,9 +419,10 @@ void BasicLevel::spawnFish() {
   Camera2D* cam = GameSettings::Cam.get();
   if (!Main::currentLevel || !cam || cam->paused) return;
   fishThread->Interval(1000 + wholeMs(rt::random::next() * 1000));
-  auto fish = GameArt::Make<Fish>("Fish");
+  auto fish = fishes.Take();
   fish->EnableMouseInteractivity();
-  fish->OnClickHandler([](rt::MouseEvent&) { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Fisherman); });
+  if (!fish->OnClickHandler())  // a fish taken again keeps its handler
+    fish->OnClickHandler([](rt::MouseEvent&) { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Fisherman); });
   fish->Pos = {800 - rt::random::next() * 900, 570};
   fish->LayerDepth(5);
   cam->Add(fish, "Back");
@@ -405,14 +436,14 @@ void BasicLevel::spawnFish() {
     fish->Velocity.y *= 1.5;
   }
   if (fish->Velocity.x > 0) fish->Scale.y = -fish->Scale.y;
-  fishBin.push_back(std::move(fish));
+  keepInList(fishBin, std::move(fish));
 }
 
 void BasicLevel::spawnSeagull() {
   Camera2D* cam = GameSettings::Cam.get();
   if (!Main::currentLevel || !cam || cam->paused) return;
   seagullThread->Interval(2500 + wholeMs(rt::random::next() * 1000));
-  auto gull = GameArt::Make<Seagull>("Seagull");
+  auto gull = seagulls.Take();
   const double side = rt::random::next() < 0.5 ? -1 : 1;
   gull->Velocity = {side * (rt::random::next() * 2 + 0.5), 0};
   gull->Shake = rt::random::next() * 0.2;
@@ -425,17 +456,17 @@ void BasicLevel::spawnSeagull() {
   gull->UniformScale = 0.3 * rt::random::next() + 0.2;
   if (gull->Velocity.x < 0) gull->Scale.x = -gull->Scale.x;
   cam->Add(gull, "Back");
-  seagullBin.push_back(std::move(gull));
+  keepInList(seagullBin, std::move(gull));
 }
 
 void BasicLevel::spawnPig() {
   Camera2D* cam = GameSettings::Cam.get();
   if (!Main::currentLevel || !cam) return;
   pigThread->Interval(4500 + wholeMs(rt::random::next() * 1500));
-  auto pig = GameArt::Make<Pig>("Pig");
+  auto pig = pigs.Take();
   pig->LayerDepth(30);
   cam->Add(pig, "Back");
-  pigBin.push_back(std::move(pig));
+  keepInList(pigBin, std::move(pig));
 }
 
 // ---- quitting and the end ----------------------------------------------------------------
@@ -512,6 +543,12 @@ void BasicLevel::Remove() {
   clouds.reset();
   boat.reset();
   quitBtninF.reset();
+  fishes.Clear();
+  seagulls.Clear();
+  pigs.Clear();
+  ladybugs.Clear();
+  bigSplashes.Clear();
+  smallSplashes.Clear();
   ParticleManager::getInstance().Clear();
 
   // The root's reference may be the last: keep the level until this teardown returns.

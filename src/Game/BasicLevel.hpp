@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Engine/Objects/GameObject.hpp"
+#include "Engine/Objects/Recycler.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Runtime/Events/EventDispatcher.hpp"
 
@@ -39,11 +40,14 @@ class HeartTeleport;
 class Hero;
 class HeroF;
 class KeyManager;
+class LadyBug;
 class Land;
 class Pig;
 class PickableItem;
 class Seagull;
 class Sky;
+class SplashBig;
+class SplashMed;
 class Water2D;
 namespace rt {
 class DisplayObjectContainer;
@@ -92,6 +96,15 @@ class BasicLevel {
   std::vector<std::shared_ptr<Pig>> pigBin;
   int FlowersGathered = 0;                            ///< flowers hit so far
   int TotalFlowers = 0;                               ///< flowers of the layout
+
+  // What keeps coming and going during play, made once and handed out again once it has left
+  // the scene, so that play stops allocating once the level has made enough of each.
+  Recycler<Fish> fishes;
+  Recycler<Seagull> seagulls;
+  Recycler<Pig> pigs;
+  Recycler<LadyBug> ladybugs;
+  Recycler<SplashBig> bigSplashes;
+  Recycler<SplashMed> smallSplashes;
 
   /// The fireworks of the last level; `onEnd` runs a second after the last burst.
   void Explosions(std::function<void()> onEnd);

@@ -1,7 +1,7 @@
 // A level in play through the program's own start (--start-level), the pointer on the stage:
 // the overview, a throw from the wind-up to the heroine's basket, the last flower, the boat's
 // jumps, combos, the pointer while the ladybug is fetched and outside the window, a stall in
-// mid-flight and the teardown.
+// mid-flight, the allocations of play and the teardown.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "Game/Sounds.hpp"
 #include "Game/UI/ComboNotif.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Support/AllocationCounter.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 
 namespace {
@@ -246,6 +247,61 @@ TEST_F(Level, APointerReleasedOutsideTheWindowThrowsThatWayAndStopsTheBoat) {
   game->run(450);
   ASSERT_TRUE(bug());
   EXPECT_GT(bug()->Velocity.x, 0) << "towards where the pointer was let go";
+}
+
+/// Level 5, whose pigs fly: a bird of many lives and a pair of teleports on the way of the
+/// throws, and flowers high up for the pigs to carry the ladybug to.
+const char* kBusySky = R"({"Level6": {"children": [
+  {"symbol": "WhiteFlower", "x": 60, "y": -950}, {"symbol": "WhiteFlower", "x": 400, "y": -950},
+  {"symbol": "WhiteFlower", "x": 740, "y": -950},
+  {"symbol": "Bird", "name": "boss_99", "x": 600, "y": 150},
+  {"symbol": "HeartTeleport", "x": 200, "y": 150}, {"symbol": "HeartTeleport", "x": 650, "y": -300}]}})";
+
+TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
+  start(5, kBusySky, {0, 1, 2, 3, 4});
+  ASSERT_TRUE(untilPlaying());
+  level().TotalFlowers += 100;  // the level goes on whatever the pigs gather
+  const rt::Point aims[] = {{650, 150}, {150, 150}, {720, 300}, {80, 250}, {600, 0}, {200, 0}};
+  int grabs = 0;
+  // The ladybug is the one the camera follows (asking the camera for its objects would make a
+  // list, which is the test's allocation, not the game's).
+  const auto oneThrow = [&](rt::Point aim) {
+    throwAt(aim);
+    game->run(450);
+    const auto flying = std::dynamic_pointer_cast<LadyBug>(cam().GetAttachedObject());
+    ASSERT_TRUE(flying);
+    // A burst of stars still builds its particle system: this ladybug keeps off the hero's head.
+    flying->bounceRate = flying->bounceThreshold;
+    const bool home = runUntil([&] {
+      if (flying->transported) ++grabs;
+      return level().hero->CanThrow() && !flying->parent();
+    }, 40000);
+    ASSERT_TRUE(home);
+  };
+  // The first throws make the ladybug, the splashes and the creatures that play reuses. Every
+  // achievement counts as won before, as for a player who has them all: a first win saves the
+  // progress and shows a notice.
+  for (const rt::Point aim : aims) oneThrow(aim);
+  std::vector<Achievement> won;
+  for (const Achievement* a : ScoreSystem::Achievements()) {
+    won.push_back(*a);
+    won.back().available = 0;
+  }
+  ScoreSystem::LoadAchievements(won);
+  game->run(10000);  // the notices of the warm-up have gone
+  const double multiplierBefore = ScoreSystem::Multiplier;
+  grabs = 0;
+
+  testsupport::AllocationCounter count;
+  for (const rt::Point aim : aims) oneThrow(aim);
+  EXPECT_EQ(count.allocations(), 0u);
+
+  // What the window held: flights, reels, fish, seagulls, pigs, bird hits.
+  EXPECT_FALSE(level().fishBin.empty());
+  EXPECT_FALSE(level().seagullBin.empty());
+  EXPECT_FALSE(level().pigBin.empty());
+  EXPECT_GT(ScoreSystem::Multiplier, multiplierBefore) << "the bird was hit";
+  EXPECT_GT(grabs, 0) << "a pig carried the ladybug";
 }
 
 /// A stall of 8 s at different moments of a throw: rising, near its top, falling.

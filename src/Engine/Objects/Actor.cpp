@@ -146,6 +146,15 @@ void Actor::Remove() {
   GameObject::Remove();
 }
 
+void Actor::Revive() {
+  GameObject::Revive();
+  Stepper.reset();
+  Stepper.onTick = [this] { frameAdvance(); };
+  stateName_ = "initialState";
+  state_ = nullptr;
+  cursor_ = marker_ = 0;
+}
+
 void Actor::clearChildren() {
   for (std::size_t i = numChildren(); i-- > 0;)
     if (getChildAt(i) != Render.get()) removeChildAt(i);

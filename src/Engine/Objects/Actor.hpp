@@ -93,6 +93,8 @@ class Actor : public GameObject {
 
   /// The Stepper stops for good, then the object leaves the scene.
   void Remove() override;
+  /// The base's revival, and no state: the next SetAnimState starts one afresh.
+  void Revive() override;
   /// A single-frame actor becomes a still image; any other captures its frames into the cache
   /// (the first of its class) or clears its children, then draws from the cache (always
   /// smoothed, whatever the flag).

@@ -34,9 +34,7 @@ void GameObject::Update(double step) {
 void GameObject::Remove() {
   // The callbacks below may drop the last owners of this object.
   const auto keep = weak_from_this().lock();
-  unsubscribe(click_);
-  unsubscribe(over_);
-  unsubscribe(out_);
+  removed_ = true;
   StopActiveParticles(false);
   if (UpdateObject && UpdateObject->OnRemove) {
     const auto target = UpdateObject->target.lock();
@@ -44,6 +42,32 @@ void GameObject::Remove() {
   }
   if (Cam && registered_) Cam->Remove(*this);
   removeFromParent();
+}
+
+void GameObject::Revive() {
+  Pos = Shift = Acceleration = Velocity = {};
+  Scale = {1, 1};
+  Rotation = 0;
+  Z = 1;
+  UniformScale = 1;
+  if (UpdateObject) *UpdateObject = {};
+  StayOnTop = PosLock = RotLock = ScaleLock = false;
+  culled = false;
+  isPaused = isFreezed = false;
+  particleEffects.clear();
+  R_OldRot = -1;
+  R_OldPos = R_OldScale = {-1, -1};
+  layerDepth_ = 0;
+  // The display as made, too: code reads its size (width, height) before the camera places it.
+  x(0);
+  y(0);
+  scaleX(1);
+  scaleY(1);
+  rotation(0);
+  alpha(1);
+  visible(true);
+  gotoAndPlay(1);
+  removed_ = false;
 }
 
 void GameObject::Pause() {
@@ -83,7 +107,7 @@ void GameObject::setHandler(HandlerSlot& slot, std::string_view type, InputHandl
   slot.handler = std::move(h);
   if (!slot.handler) return;
   slot.id = addEventListener(type, [this, &slot](rt::Event& e) {
-    if (auto* m = dynamic_cast<rt::MouseEvent*>(&e); m && slot.handler) slot.handler(*m);
+    if (auto* m = dynamic_cast<rt::MouseEvent*>(&e); m && slot.handler && !removed_) slot.handler(*m);
   });
 }
 

@@ -91,7 +91,7 @@ class GameObject : public rt::MovieClip {
   virtual void AddedToCamera();
   /// Replaces the vector artwork by a bitmap (or marks a multi-frame clip for the frame cache).
   virtual void Rasterize(bool smoothing = false);
-  /// Takes the object out of the scene: handlers off, particles stopped, OnRemove, the camera
+  /// Takes the object out of the scene: handlers quiet, particles stopped, OnRemove, the camera
   /// forgets it, off its display parent. Cam and layerName keep their values. Safe to repeat.
   virtual void Remove();
   /// Integrates motion over `step` ms (scaled by EngineSettings::SpeedFactor), then OnUpdate.
@@ -100,6 +100,10 @@ class GameObject : public rt::MovieClip {
   virtual void Pause();
   /// Resumes every attached effect, then isPaused = false.
   virtual void UnPause();
+  /// Makes a removed object as it was when it was made, to be added to a camera again (see
+  /// Recycler): scene data, depth, opacity and visibility back to their start, its timeline
+  /// from frame 1, its input handlers heard again. Subclasses put their own fields back too.
+  virtual void Revive();
 
   // ---- callbacks
   /// The update record, created on the first call; the same one afterwards.
@@ -151,6 +155,8 @@ class GameObject : public rt::MovieClip {
 
   /// The layer that holds the object (set by the camera with layerName), or null.
   [[nodiscard]] Layer* layer() const { return layer_; }
+  /// Between Camera2D::Add and Remove: the camera updates it.
+  [[nodiscard]] bool InCamera() const { return registered_; }
 
  private:
   friend class Camera2D;
@@ -168,4 +174,7 @@ class GameObject : public rt::MovieClip {
   bool registered_ = false;    // in the camera's object list (between Add and Remove)
   std::size_t camSlot_ = 0;    // index in the camera's object list, for constant-time removal
   HandlerSlot click_, over_, out_;
+  // Removed and not revived: its input handlers stay subscribed (so that reviving it costs no
+  // new listener) but hear nothing.
+  bool removed_ = false;
 };

@@ -250,14 +250,17 @@ std::vector<std::shared_ptr<T>> Camera2D::GetGameObjectsInRange(const rt::Point&
 
 template <class T>
 std::shared_ptr<T> Camera2D::GetClosestGameObject(const rt::Point& p) const {
-  std::shared_ptr<T> best;
+  // Walks the list itself: a pig looking for a flower in play builds no list.
+  T* best = nullptr;
   double bestDistance = 0;
-  for (auto& o : GetGameObjects<T>()) {
-    const double d = rt::Point::distance(o->Pos, p);
+  for (GameObject* o : objects_) {
+    auto* t = dynamic_cast<T*>(o);
+    if (!t) continue;
+    const double d = rt::Point::distance(t->Pos, p);
     if (!best || d < bestDistance) {
-      best = std::move(o);
+      best = t;
       bestDistance = d;
     }
   }
-  return best;
+  return best ? std::static_pointer_cast<T>(best->shared_from_this()) : nullptr;
 }

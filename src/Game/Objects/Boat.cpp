@@ -6,12 +6,14 @@
 
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Camera2D.hpp"
+#include "Game/BasicLevel.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/Objects/GameArt.hpp"
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/Particles/Splash.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
+#include "Main.hpp"
 #include "Runtime/Time/Clock.hpp"
 
 Boat::Boat() { setTimeline(GameArt::Timeline("Boat")); }
@@ -44,7 +46,8 @@ void Boat::WaterLine() {
     if (jumping) {
       // Up in the sky the camera cannot hear the boat land, but the splash is there when it looks.
       if (Cam && Cam->Pos.y > -100) SoundSystem::PlaySound(Sounds::snd_WaterSplash);
-      Splash::At<SplashBig>(*this, {Pos.x, 540});
+      BasicLevel* level = Main::currentLevel.get();
+      Splash::At<SplashBig>(*this, {Pos.x, 540}, false, level ? &level->bigSplashes : nullptr);
     }
     jumping = false;
   } else {

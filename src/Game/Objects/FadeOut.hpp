@@ -3,12 +3,11 @@
 // butterflies): ten steps of 10 ms, each taking 0.1 off the opacity, then the object leaves the
 // scene. Static: no instances.
 //
-//   FadeOut::Start(*this, fade_);   // fade_ keeps the timer; 100 ms later Remove() has run
+//   FadeOut::Start(*this, fade_);   // fade_, a member, keeps the timer; 100 ms later Remove() has run
 
-#include <memory>
+#include "Runtime/Time/Timer.hpp"
 
 class GameObject;
-class Thread;
 
 struct FadeOut {
   FadeOut() = delete;
@@ -16,7 +15,7 @@ struct FadeOut {
   static constexpr unsigned StepMs = 10;  ///< ms between two ticks
   static constexpr double StepAlpha = 0.1;  ///< opacity taken off at each tick
 
-  /// Starts the fade of `obj` on a timer kept in `slot` (an earlier fade there is replaced).
-  /// The timer holds the object weakly: an object destroyed meanwhile is simply not removed.
-  static void Start(GameObject& obj, std::unique_ptr<Thread>& slot);
+  /// Starts the fade of `obj` on `timer`, which the object itself holds (an earlier fade on it
+  /// starts over), so that the fade goes with the object and starting it allocates nothing.
+  static void Start(GameObject& obj, rt::Timer& timer);
 };

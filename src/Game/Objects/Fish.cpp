@@ -3,17 +3,16 @@
 #include <cmath>
 
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Engine/Tools/Thread.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Particles/Splash.hpp"
 #include "Game/Objects/LevelList.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/BasicLevel.hpp"
 #include "Main.hpp"
 
 Fish::Fish() {
-  Thread::Sleep(LifeMs, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired()) Remove();
-  });
+  life_.onComplete = [this] { Remove(); };
+  life_.start();
 }
 
 Fish::~Fish() = default;
@@ -34,16 +33,25 @@ void Fish::Splash() {
   const bool small = Scale.x < 3;
   const bool movingLeft = Velocity.x < 0;
   const rt::Point at{Pos.x, SplashY};
+  BasicLevel* level = Main::currentLevel.get();
   if (small)
-    Splash::At<SplashMed>(*this, at, movingLeft);
+    Splash::At<SplashMed>(*this, at, movingLeft, level ? &level->smallSplashes : nullptr);
   else
-    Splash::At<SplashBig>(*this, at, movingLeft);
+    Splash::At<SplashBig>(*this, at, movingLeft, level ? &level->bigSplashes : nullptr);
   if (Main::gameState == GameState::Playing)
     SoundSystem::PlaySound(small ? Sounds::snd_WaterDropSmall : Sounds::snd_WaterSplash);
 }
 
 void Fish::Remove() {
   const auto keep = self();
+  life_.stop();
   GameObject::Remove();
   LeaveLevelList(*this, &BasicLevel::fishBin);
+}
+
+void Fish::Revive() {
+  GameObject::Revive();
+  splash = false;
+  life_.reset();
+  life_.start();
 }

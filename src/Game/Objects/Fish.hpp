@@ -4,9 +4,8 @@
 // faces left), and can be clicked for the fisherman's achievement (the level's handler). A
 // fish at scale 3 is the big fish: a big splash and the big splash sound.
 
-#include <memory>
-
 #include "Engine/Objects/GameObject.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class Fish : public GameObject {
  public:
@@ -25,8 +24,10 @@ class Fish : public GameObject {
   void Update(double step) override;
   /// Leaves the scene; outside play also the level's list.
   void Remove() override;
+  /// As made: not splashed, 5000 ms to live from now.
+  void Revive() override;
 
  private:
   void Splash();
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  rt::Timer life_{LifeMs, 1};  // stopped with the fish, so it never removes a later jump
 };

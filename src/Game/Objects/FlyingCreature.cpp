@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Tools/Thread.hpp"
 #include "Game/Objects/FadeOut.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "Engine/Objects/Actor.hpp"
-#include "Engine/Tools/Thread.hpp"
+#include "Game/Objects/FadeOut.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class FlyingCreature : public Actor {
  public:
@@ -26,6 +27,6 @@ class FlyingCreature : public Actor {
   virtual void Disappear();
 
  private:
-  std::unique_ptr<Thread> fade_;
+  rt::Timer fade_{FadeOut::StepMs, FadeOut::Steps};  // the fade, on its last life
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the start delay
 };

@@ -42,6 +42,7 @@ Hero::Hero() : Actor(GameArt::Timeline("Hero")) {
   AnimStates["throw"].OnEnd = [this] {
     if (Main::gameState == GameState::Playing) SetAnimState("idle");
   };
+  windUp_.onComplete = [this] { launch(windUpDirection_); };
   arrow = std::make_shared<Arrow>();
   if (GameSettings::Cam) GameSettings::Cam->Add(arrow, "Front");
   heroIcon = std::make_shared<HeroIcon>();
@@ -101,15 +102,14 @@ void Hero::Throw(rt::Event* e) {
     launch(direction);
     return;
   }
-  std::weak_ptr<Hero> weak = std::static_pointer_cast<Hero>(self());
-  Thread::Sleep(WindUpMs, [weak, direction] {
-    if (auto hero = weak.lock()) hero->launch(direction);
-  });
+  windUpDirection_ = direction;
+  windUp_.reset();
+  windUp_.start();
 }
 
 void Hero::launch(const rt::Point& direction) {
   if (Main::gameState != GameState::Playing || !Main::currentLevel || !Cam) return;
-  auto bug = std::make_shared<LadyBug>();
+  auto bug = Main::currentLevel->ladybugs.Take();
   bug->LayerDepth(5);
   bug->UniformScale = 0.5;
   bug->Pos = Pos.clone();

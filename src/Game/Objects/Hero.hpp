@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Engine/Objects/Actor.hpp"
+#include "Runtime/Time/Timer.hpp"
 #include "Runtime/Core/Point.hpp"
 
 class Boat;
@@ -79,4 +80,6 @@ class Hero : public Actor {
   [[nodiscard]] rt::Point pointer() const;
 
   bool canThrow_ = true;
+  rt::Timer windUp_{WindUpMs, 1};  // the wind-up of a throw from the water
+  rt::Point windUpDirection_;      // where that throw goes
 };

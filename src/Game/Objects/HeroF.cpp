@@ -41,6 +41,11 @@ HeroF::HeroF() : Actor(GameArt::Timeline("HeroF")) {
     setUpRod();
   };
   AnimStates["pick"].OnEnd = [this] { pickEnded(); };
+  cast_.onComplete = [this] {
+    Target = casting_.lock();
+    casting_.reset();
+    SetAnimState("throw");
+  };
   handBack_.SetCallback([this] {
     const BasicLevel* level = Main::currentLevel.get();
     if (!level || !level->boat || !level->hero) return;
@@ -72,15 +77,18 @@ rt::Point HeroF::RodTip() const {
 }
 
 void HeroF::Throw(const std::shared_ptr<LadyBug>& target) {
-  Thread::Sleep(CastDelayMs, [this, alive = std::weak_ptr<bool>(alive_), weakTarget = std::weak_ptr<LadyBug>(target)] {
-    if (alive.expired()) return;
-    Target = weakTarget.lock();
-    SetAnimState("throw");
-  });
+  casting_ = target;
+  cast_.reset();
+  cast_.start();
 }
 
 void HeroF::setUpRod() {
-  string = std::make_shared<GameObject>();
+  // The line end of the last cast serves again once it has left the scene.
+  if (!lineEnd_ || lineEnd_->InCamera() || lineEnd_->parent())
+    lineEnd_ = std::make_shared<GameObject>();
+  else
+    lineEnd_->Revive();
+  string = lineEnd_;
   string->Pos = RodTip();
   if (Cam) Cam->Add(string, "Back");
   string->CreateUpdateObject().OnUpdate = [this](GameObject* end) {

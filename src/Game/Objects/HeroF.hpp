@@ -14,6 +14,7 @@
 #include "Engine/Tools/Thread.hpp"
 #include "Runtime/Core/Point.hpp"
 #include "Runtime/Display/Graphics.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class LadyBug;
 namespace rt {
@@ -68,7 +69,9 @@ class HeroF : public Actor {
   void drawLine();
 
   Thread handBack_{HandBackPollMs};
+  rt::Timer cast_{CastDelayMs, 1};  // from the hand-over to the cast
+  std::shared_ptr<GameObject> lineEnd_;  // the line end of every cast, made once
+  std::weak_ptr<LadyBug> casting_;  // the ladybug handed over, until the cast
   rt::GraphicsPath line_;     // the one path of the line, redrawn in place
   bool lineShown_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the cast delay
 };

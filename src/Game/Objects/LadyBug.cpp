@@ -32,9 +32,31 @@ LadyBug::LadyBug() : Actor(GameArt::Timeline("LadyBug")) {
   WaterSafeBelt(false);
   Acceleration.y = GameConst::Gravity;
   SetAnimState("idle");
+  animThread.onTick = [this] { SetAnimState(rt::random::next() > 0.5 ? "wave" : "idle"); };
+  handOver_.onComplete = [this] {
+    if (Main::currentLevel && Main::currentLevel->heroF)
+      Main::currentLevel->heroF->Throw(std::static_pointer_cast<LadyBug>(self()));
+  };
 }
 
 LadyBug::~LadyBug() = default;
+
+void LadyBug::Revive() {
+  Actor::Revive();
+  beingPicked = false;
+  oldPos.reset();
+  flyTime = 0;
+  bounceRate = 1.5;
+  bounceStep = 0.4;
+  bounceThreshold = 0.1;
+  flowerThisThrow = 0;
+  transported = thrownByPig = false;
+  for (std::size_t i = 0; i < fadeCount_; ++i) fades_[i].reset();
+  fadeCount_ = 0;
+  WaterSafeBelt(false);
+  Acceleration.y = GameConst::Gravity;
+  SetAnimState("idle");
+}
 
 bool LadyBug::WaterSafeBelt() const { return safeBelt ? safeBelt->visible() : beltShown_; }
 
@@ -167,21 +189,16 @@ void LadyBug::WaterBehavior() {
     ComboNotif::Show("Combo x " + std::to_string(flowerThisThrow));
     ScoreSystem::MaxCombo = flowerThisThrow;
   }
-  Splash::At<SplashBig>(*this, {Pos.x, 540});
+  Splash::At<SplashBig>(*this, {Pos.x, 540}, false, Main::currentLevel ? &Main::currentLevel->bigSplashes : nullptr);
   SoundSystem::PlaySound(Sounds::snd_WaterSplash);
   Acceleration.y = 0;
 
-  animThread = std::make_unique<Thread>(250);
-  animThread->SetCallback([this] { SetAnimState(rt::random::next() > 0.5 ? "wave" : "idle"); });
-  animThread->Start();
+  animThread.reset();
+  animThread.start();
   WaterSafeBelt(true);
-
-  std::weak_ptr<LadyBug> weak = std::static_pointer_cast<LadyBug>(self());
-  Thread::Sleep(HandOverMs, [weak] {
-    auto bug = weak.lock();
-    if (!bug || !Main::currentLevel || !Main::currentLevel->heroF) return;
-    Main::currentLevel->heroF->Throw(bug);
-  });
+  // Pemmy takes over a second later, if a level is still current.
+  handOver_.reset();
+  handOver_.start();
 }
 
 void LadyBug::Disappear() {
@@ -193,10 +210,8 @@ void LadyBug::Disappear() {
 }
 
 void LadyBug::Remove() {
-  if (animThread) {
-    animThread->Remove();
-    animThread.reset();
-  }
+  animThread.stop();
+  handOver_.stop();
   // A fade may be the caller: stopped here, dropped with the ladybug.
   for (std::size_t i = 0; i < fadeCount_; ++i) fades_[i]->stop();
   Actor::Remove();

@@ -5,7 +5,7 @@
 // it gathers what it touches on its way; and each throw ends in the water, where it puts on its
 // life belt and floats until Pemmy reels it to her basket, where it fades out.
 //
-//   auto bug = std::make_shared<LadyBug>();   // idle, gravity, no belt
+//   auto bug = level.ladybugs.Take();         // idle, gravity, no belt
 //   bug->Pos = hero->Pos; bug->Velocity = direction; bug->SetAnimState("fly");
 //   cam.Add(bug, "Back");
 
@@ -16,7 +16,6 @@
 #include <string>
 
 #include "Engine/Objects/Actor.hpp"
-#include "Engine/Tools/Thread.hpp"
 #include "Game/Achievement.hpp"
 #include "Runtime/Core/Point.hpp"
 #include "Runtime/Time/Timer.hpp"
@@ -36,7 +35,7 @@ class LadyBug : public Actor {
   bool beingPicked = false;               ///< the heroine's line is attached
   std::optional<rt::Point> oldPos;        ///< position at the end of the previous update
   double flyTime = 0;                     ///< ms since the throw, not counting time carried by a pig
-  std::unique_ptr<Thread> animThread;     ///< the floating animation timer, once floating
+  rt::Timer animThread{250, 0};           ///< the floating animation: "wave" or "idle" every 250 ms
   double bounceRate = 1.5;                ///< current boat-bounce factor
   double bounceStep = 0.4;                ///< decrease per boat bounce
   double bounceThreshold = 0.1;           ///< final factor: the boat no longer bounces it
@@ -57,8 +56,11 @@ class LadyBug : public Actor {
   void WaterBehavior();
   /// Fades out over 50 x 20 ms, then is removed.
   void Disappear();
-  /// Stops the floating animation and the fades, then the actor's removal. Safe to repeat.
+  /// Stops the floating animation, the hand-over and the fades, then the actor's removal. Safe
+  /// to repeat.
   void Remove() override;
+  /// As made, for the next throw: belt off, gravity on, "idle", every count back at its start.
+  void Revive() override;
 
   [[nodiscard]] std::string className() const override { return "LadyBug"; }
 
@@ -74,5 +76,6 @@ class LadyBug : public Actor {
   static constexpr std::size_t MaxFades = 64;
   std::array<std::optional<rt::Timer>, MaxFades> fades_;
   std::size_t fadeCount_ = 0;
+  rt::Timer handOver_{HandOverMs, 1};  // from the first splash to Pemmy's cast
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the delayed hand-over
 };

@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "Engine/Objects/GameObject.hpp"
-#include "Engine/Tools/Thread.hpp"
+#include "Game/Objects/FadeOut.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class PickableItem : public GameObject {
  public:
@@ -16,5 +17,5 @@ class PickableItem : public GameObject {
   virtual void Disappear();
 
  protected:
-  std::unique_ptr<Thread> fade_;  // the running fade, if any
+  rt::Timer fade_{FadeOut::StepMs, FadeOut::Steps};  // the fade, once hit
 };

@@ -4,7 +4,6 @@
 
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Camera2D.hpp"
-#include "Engine/Tools/Thread.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/Objects/Flower.hpp"
 #include "Game/Objects/LadyBug.hpp"
@@ -16,6 +15,8 @@
 Pig::Pig() {
   Pos = {-100, -500};
   Velocity = {2, 0};
+  throw_.onComplete = [this] { throwBug(); };
+  climb_.onComplete = [this] { Velocity.y = -3; };
 }
 
 Pig::~Pig() = default;
@@ -53,26 +54,38 @@ void Pig::dropBug() {
   if (droppingBug) return;
   droppingBug = true;
   Velocity.x = 0;
-  Thread::Sleep(ThrowDelayMs, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (alive.expired()) return;
-    SoundSystem::PlaySound(Sounds::snd_BugThrow);
-    if (target) {
-      target->thrownByPig = true;
-      target->Acceleration.y = GameConst::Gravity;
-      rt::Point aim = destination.value_or(Pos) - Pos;
-      aim.normalize(ThrowSpeed);
-      target->Velocity = aim;
-      target->transported = false;
-      target = nullptr;
-    }
-    Thread::Sleep(ClimbDelayMs, [this, alive] {
-      if (!alive.expired()) Velocity.y = -3;
-    });
-  });
+  throw_.start();
+}
+
+void Pig::throwBug() {
+  SoundSystem::PlaySound(Sounds::snd_BugThrow);
+  if (target) {
+    target->thrownByPig = true;
+    target->Acceleration.y = GameConst::Gravity;
+    rt::Point aim = destination.value_or(Pos) - Pos;
+    aim.normalize(ThrowSpeed);
+    target->Velocity = aim;
+    target->transported = false;
+    target = nullptr;
+  }
+  climb_.start();
 }
 
 void Pig::Remove() {
   const auto keep = self();
+  throw_.stop();
+  climb_.stop();
   GameObject::Remove();
   LeaveLevelList(*this, &BasicLevel::pigBin);
+}
+
+void Pig::Revive() {
+  GameObject::Revive();
+  Pos = {-100, -500};
+  Velocity = {2, 0};
+  destination.reset();
+  droppingBug = false;
+  target = nullptr;
+  throw_.reset();
+  climb_.reset();
 }

@@ -12,6 +12,7 @@
 
 #include "Engine/Objects/GameObject.hpp"
 #include "Runtime/Core/Point.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class LadyBug;
 
@@ -39,13 +40,17 @@ class Pig : public GameObject {
   /// Once: snd_BugIdle, and off to the nearest Flower of the camera (to x 400 at its own height
   /// when there is none) at 2.5 sideways.
   void Goto();
-  /// Leaves the scene; outside play also the level's list.
+  /// Leaves the scene (its throw and climb called off); outside play also the level's list.
   void Remove() override;
+  /// As made: at (-100, -500) flying right at 2, no destination, carrying nothing.
+  void Revive() override;
 
  protected:
   void timelineSet() override;
 
  private:
   void dropBug();
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the throw and climb delays
+  void throwBug();
+  rt::Timer throw_{ThrowDelayMs, 1};  // from stopping to the throw
+  rt::Timer climb_{ClimbDelayMs, 1};  // from the throw to climbing away
 };

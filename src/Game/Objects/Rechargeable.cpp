@@ -1,14 +1,26 @@
 #include "Game/Objects/Rechargeable.hpp"
 
-#include "Engine/Tools/Thread.hpp"
-
 void Rechargeable::Use() {
   Charged = false;
   Recharge();
 }
 
 void Rechargeable::Recharge() {
-  Thread::Sleep(RechargeMs, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired()) Charged = true;
-  });
+  std::optional<rt::Timer>* slot = nullptr;
+  for (auto& r : recharges_)
+    if (!r || !r->running()) {
+      slot = &r;
+      break;
+    }
+  if (!slot) {
+    slot = &recharges_.front();
+    for (auto& r : recharges_)
+      if (r->nextDue() < (*slot)->nextDue()) slot = &r;
+  }
+  if (!*slot) {
+    slot->emplace(RechargeMs, 1);
+    (*slot)->onComplete = [this] { Charged = true; };
+  }
+  (*slot)->reset();
+  (*slot)->start();
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "Engine/Objects/Actor.hpp"
+#include "Engine/Objects/Recycler.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Core/Point.hpp"
 #include "Runtime/Display/Timeline.hpp"
@@ -29,10 +30,12 @@ class Splash : public Actor {
   /// Removed as soon as the game is neither playing nor showing results; then the actor's update.
   void Update(double step) override;
 
-  /// A new splash of class T at `at`, in the camera and layer of `near`, facing left when
-  /// `mirrored`. Null when `near` is in no camera.
+  /// A splash of class T at `at`, in the camera and layer of `near`, facing left when
+  /// `mirrored`: one that has played out taken again from `from` when given, else a new one.
+  /// Null when `near` is in no camera.
   template <class T>
-  static std::shared_ptr<T> At(const GameObject& near, const rt::Point& at, bool mirrored = false);
+  static std::shared_ptr<T> At(const GameObject& near, const rt::Point& at, bool mirrored = false,
+                               Recycler<T>* from = nullptr);
 
  protected:
   /// The actor with the art of `symbol`.
@@ -56,9 +59,9 @@ class SplashMed : public Splash {
 };
 
 template <class T>
-std::shared_ptr<T> Splash::At(const GameObject& near, const rt::Point& at, bool mirrored) {
+std::shared_ptr<T> Splash::At(const GameObject& near, const rt::Point& at, bool mirrored, Recycler<T>* from) {
   if (!near.Cam) return nullptr;
-  auto s = std::make_shared<T>();
+  auto s = from ? from->Take() : std::make_shared<T>();
   s->Pos = at;
   if (mirrored) s->Scale.x = -1;
   near.Cam->Add(s, near.layerName.value_or("default"));

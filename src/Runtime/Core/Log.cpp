@@ -53,6 +53,12 @@ void write(Level level, std::string_view message) {
   }
 }
 
+bool wanted(Level level) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.capturing || level >= s.threshold;
+}
+
 bool openFile(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "a");
   if (!f) {

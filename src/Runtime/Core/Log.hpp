@@ -18,6 +18,9 @@ bool openFile(const std::string& path);
 
 /// Lines below this level are dropped. The default is Info; `LB_LOG=debug` lowers it.
 void setThreshold(Level level);
+/// Whether a line at `level` would go anywhere (shown, written or captured): the helpers below
+/// format nothing for a line nobody keeps, so a dropped debug line costs no allocation.
+[[nodiscard]] bool wanted(Level level);
 
 /// Keeps the last lines written, so tests can check that something was reported.
 /// `capture(true)` clears the buffer and starts keeping; `captured()` returns what was kept.
@@ -27,8 +30,12 @@ std::string captured();
 /// Suppresses stderr output (tests that provoke errors on purpose keep their output clean).
 void setQuiet(bool quiet);
 
-template <class... A> void debug(fmt::format_string<A...> f, A&&... a) { write(Level::Debug, fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void info(fmt::format_string<A...> f, A&&... a) { write(Level::Info, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A> void debug(fmt::format_string<A...> f, A&&... a) {
+  if (wanted(Level::Debug)) write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A> void info(fmt::format_string<A...> f, A&&... a) {
+  if (wanted(Level::Info)) write(Level::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A> void warn(fmt::format_string<A...> f, A&&... a) { write(Level::Warn, fmt::format(f, std::forward<A>(a)...)); }
 template <class... A> void error(fmt::format_string<A...> f, A&&... a) { write(Level::Error, fmt::format(f, std::forward<A>(a)...)); }
 

@@ -12,6 +12,9 @@ namespace rt {
 void Graphics::touch() { ++version_; }
 
 void Graphics::clear() {
+  // The first path's storage is kept for the next setSinglePath: a line shown, hidden and
+  // shown again allocates only the first time.
+  if (!paths_.empty()) spare_ = std::move(paths_.front());
   paths_.clear();
   current_ = {};
   fill_ = {};
@@ -148,6 +151,10 @@ void Graphics::drawCircle(double x, double y, double r) { drawEllipse(x - r, y -
 
 void Graphics::setSinglePath(const GraphicsPath& path) {
   current_.commands.clear();
+  if (paths_.empty()) {
+    paths_.push_back(std::move(spare_));
+    spare_ = {};
+  }
   paths_.resize(1);
   paths_[0] = path;  // copy-assignment keeps the vectors' capacity
   touch();
@@ -159,56 +166,57 @@ void Graphics::addPath(GraphicsPath path) {
   touch();
 }
 
+Rect Graphics::pathBounds(const GraphicsPath& p, const std::optional<StrokeStyle>& stroke) {
+  double l = 1e300, t = 1e300, rr = -1e300, b = -1e300;
+  double px = 0, py = 0;
+  auto take = [&](double x, double y) {
+    l = std::min(l, x); t = std::min(t, y); rr = std::max(rr, x); b = std::max(b, y);
+  };
+  for (const PathCommand& c : p.commands) {
+    switch (c.op) {
+      case PathCommand::Op::Move:
+      case PathCommand::Op::Line: take(c.x, c.y); break;
+      case PathCommand::Op::Quad:
+        // Exact extrema of the quadratic on each axis.
+        for (int axis = 0; axis < 2; ++axis) {
+          const double p0 = axis ? py : px, p1 = axis ? c.y1 : c.x1, p2 = axis ? c.y : c.x;
+          const double den = p0 - 2 * p1 + p2;
+          if (den != 0) {
+            const double tt = (p0 - p1) / den;
+            if (tt > 0 && tt < 1) {
+              const double v = (1 - tt) * (1 - tt) * p0 + 2 * (1 - tt) * tt * p1 + tt * tt * p2;
+              axis ? take(px, v) : take(v, py);
+            }
+          }
+        }
+        take(c.x, c.y);
+        break;
+      case PathCommand::Op::Cubic: {
+        // Sampled: exact enough for culling and hit tests, cheap, and cached.
+        for (int i = 1; i <= 8; ++i) {
+          const double u = i / 8.0, v = 1 - u;
+          take(v * v * v * px + 3 * v * v * u * c.x1 + 3 * v * u * u * c.x2 + u * u * u * c.x,
+               v * v * v * py + 3 * v * v * u * c.y1 + 3 * v * u * u * c.y2 + u * u * u * c.y);
+        }
+        break;
+      }
+      case PathCommand::Op::Close: break;
+    }
+    if (c.op != PathCommand::Op::Close) {
+      px = c.x;
+      py = c.y;
+    }
+  }
+  if (l > rr) return {};
+  const double half = stroke ? stroke->width / 2 : 0;
+  return {l - half, t - half, rr - l + 2 * half, b - t + 2 * half};
+}
+
 Rect Graphics::bounds() const {
   if (boundsVersion_ == version_) return bounds_;
   Rect r;
-  auto addPathBounds = [&](const GraphicsPath& p, const std::optional<StrokeStyle>& stroke) {
-    double l = 1e300, t = 1e300, rr = -1e300, b = -1e300;
-    double px = 0, py = 0;
-    auto take = [&](double x, double y) {
-      l = std::min(l, x); t = std::min(t, y); rr = std::max(rr, x); b = std::max(b, y);
-    };
-    for (const PathCommand& c : p.commands) {
-      switch (c.op) {
-        case PathCommand::Op::Move:
-        case PathCommand::Op::Line: take(c.x, c.y); break;
-        case PathCommand::Op::Quad:
-          // Exact extrema of the quadratic on each axis.
-          for (int axis = 0; axis < 2; ++axis) {
-            const double p0 = axis ? py : px, p1 = axis ? c.y1 : c.x1, p2 = axis ? c.y : c.x;
-            const double den = p0 - 2 * p1 + p2;
-            if (den != 0) {
-              const double tt = (p0 - p1) / den;
-              if (tt > 0 && tt < 1) {
-                const double v = (1 - tt) * (1 - tt) * p0 + 2 * (1 - tt) * tt * p1 + tt * tt * p2;
-                axis ? take(px, v) : take(v, py);
-              }
-            }
-          }
-          take(c.x, c.y);
-          break;
-        case PathCommand::Op::Cubic: {
-          // Sampled: exact enough for culling and hit tests, cheap, and cached.
-          for (int i = 1; i <= 8; ++i) {
-            const double u = i / 8.0, v = 1 - u;
-            take(v * v * v * px + 3 * v * v * u * c.x1 + 3 * v * u * u * c.x2 + u * u * u * c.x,
-                 v * v * v * py + 3 * v * v * u * c.y1 + 3 * v * u * u * c.y2 + u * u * u * c.y);
-          }
-          break;
-        }
-        case PathCommand::Op::Close: break;
-      }
-      if (c.op != PathCommand::Op::Close) {
-        px = c.x;
-        py = c.y;
-      }
-    }
-    if (l > rr) return;
-    const double half = stroke ? stroke->width / 2 : 0;
-    r = r.united({l - half, t - half, rr - l + 2 * half, b - t + 2 * half});
-  };
-  for (const GraphicsPath& p : paths_) addPathBounds(p, p.stroke);
-  if (!current_.commands.empty()) addPathBounds(current_, stroke_);
+  for (const GraphicsPath& p : paths_) r = r.united(pathBounds(p, p.stroke));
+  if (!current_.commands.empty()) r = r.united(pathBounds(current_, stroke_));
   bounds_ = r;
   boundsVersion_ = version_;
   return r;

@@ -106,6 +106,8 @@ class Graphics {
   [[nodiscard]] bool empty() const { return paths_.empty() && current_.commands.empty(); }
   /// Bounds of everything drawn, strokes included.
   [[nodiscard]] Rect bounds() const;
+  /// Bounds of one path with its stroke (an empty rect for a path without points).
+  [[nodiscard]] static Rect pathBounds(const GraphicsPath& path, const std::optional<StrokeStyle>& stroke);
   /// Bumped on every change; the renderer's cache keys on it.
   [[nodiscard]] std::uint64_t version() const { return version_; }
 
@@ -113,6 +115,7 @@ class Graphics {
   void flushCurrent();
   void touch();
   std::vector<GraphicsPath> paths_;
+  GraphicsPath spare_;  // storage of a path cleared away, for setSinglePath to reuse
   GraphicsPath current_;
   Paint fill_;
   std::optional<StrokeStyle> stroke_;

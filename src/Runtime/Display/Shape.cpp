@@ -8,11 +8,8 @@ namespace {
 // A pointer hits a vector drawing when it is inside the bounds of one of its paths.
 bool hitsPaths(const Graphics& g, const Point& p) {
   if (!g.bounds().contains(p.x, p.y)) return false;
-  for (const GraphicsPath& path : g.paths()) {
-    Graphics one;
-    one.addPath(path);
-    if (one.bounds().contains(p.x, p.y)) return true;
-  }
+  for (const GraphicsPath& path : g.paths())
+    if (Graphics::pathBounds(path, path.stroke).contains(p.x, p.y)) return true;
   return false;
 }
 }  // namespace
