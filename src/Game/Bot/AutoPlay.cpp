@@ -65,7 +65,11 @@ AutoPlay::AutoPlay(rt::App& app) : app_(app) {
     if (gameFields_) gameFields_(s);
     nlohmann::json levels = nlohmann::json::array();
     for (const LevelRecord& r : levels_)
-      levels.push_back({{"level", r.level}, {"throws", r.throws}, {"play_ms", r.playMs}, {"completed", r.completed}});
+      levels.push_back({{"level", r.level},
+                        {"throws", r.throws},
+                        {"start_ms", r.startMs},
+                        {"play_ms", r.playMs},
+                        {"completed", r.completed}});
     nlohmann::json presses = nlohmann::json::array();
     for (const PressRecord& p : presses_) presses.push_back({{"screen", p.screen}, {"button", p.button}, {"ms", p.ms}});
     s["autoplay"] = {{"throws", throws_}, {"levels", std::move(levels)}, {"presses", std::move(presses)}};

@@ -19,8 +19,8 @@
 //   AutoPlay bot(app);                 // plays from the next frame on
 //
 // With --start-level the run ends once that level is complete (and saved by its completion).
-// The state dump gets "autoplay": the throws made; per level played, its throws and the game
-// time from the start of play to its completion; and the buttons pressed off the level, in order,
+// The state dump gets "autoplay": the throws made; per level played, its throws, the game time
+// its play began and the time from then to its completion; and the buttons pressed off the level, in order,
 // with the screen each was on.
 
 #include <cstdint>

@@ -137,6 +137,14 @@ TEST(AutoPlayHeadlessTest, FromTheMenuItPlaysTheOpenLevelsInOrderAndTheNextRunGo
   EXPECT_EQ(screensPressed(presses), screens);
   EXPECT_EQ(levelsPressed(presses), levels);
   for (std::size_t i = 1; i < presses.size(); ++i) EXPECT_GT(presses[i]["ms"], presses[i - 1]["ms"]) << i;
+  // Next waits for the title: its 13th letter lands 2.3 s after the results open.
+  std::size_t level = 0;
+  for (const json& p : presses) {
+    if (p["screen"] != "ResultsScreen") continue;
+    const double completion = played[level]["start_ms"].get<double>() + played[level]["play_ms"].get<double>();
+    EXPECT_GE(p["ms"].get<double>() - completion, 2300) << "level " << level + 1;
+    ++level;
+  }
   // The rating question after the first level was closed with "Later", never "Rate".
   for (const json& p : presses)
     if (p["screen"] == "CardDialog") EXPECT_NE(p["button"], "Rate");
