@@ -22,6 +22,8 @@
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/HeroF.hpp"
 #include "Game/Objects/LadyBug.hpp"
+#include "Runtime/Services/Advertising.hpp"
+#include "Runtime/Services/RatePrompt.hpp"
 #include "Runtime/Backends/Cairo/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
@@ -141,8 +143,15 @@ struct Level : ::testing::Test {
     }
     return done();
   }
+  /// Play has begun, and the cards over it have been closed as a player closes them (the
+  /// interstitial the level asked for as it began, the rating question a finished level asked):
+  /// a card keeps presses to itself, so a throw under it would throw nothing.
   bool untilPlaying() {
-    return runUntil([] { return Main::gameState == GameState::Playing; });
+    if (!runUntil([] { return Main::gameState == GameState::Playing; })) return false;
+    if (!runUntil([] { return !Main::game->ifAddStillLoading; }, 5000)) return false;
+    if (rt::Advertising* ads = Main::game->Ads(); ads && ads->showing()) ads->dismiss();
+    if (rt::RatePrompt* rate = Main::game->Rate(); rate && rate->showing()) rate->close();
+    return true;
   }
   /// The throw is over: the heroine has brought the ladybug home and the hero may throw.
   bool untilHome() {

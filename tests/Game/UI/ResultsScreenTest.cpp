@@ -89,7 +89,10 @@ TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) 
     SCOPED_TRACE(k);
     ASSERT_EQ(letters().size(), static_cast<std::size_t>(k));
     EXPECT_LT(letters().back()->y(), 80) << "it drops in from above";
-    EXPECT_EQ(ParticleManager::getInstance().Systems().size(), systemsBefore + static_cast<std::size_t>(k));
+    // Each letter brings its own burst; a burst lives a second, so from the eleventh letter on
+    // the first ones have already gone.
+    if (k <= 10)
+      EXPECT_EQ(ParticleManager::getInstance().Systems().size(), systemsBefore + static_cast<std::size_t>(k));
   }
   EXPECT_TRUE(ResultsScreen::instance->Letters().empty()) << "the list goes once every letter has started";
 
