@@ -207,9 +207,9 @@ void BasicLevel::build() {
   fishes.Reserve(6);
   seagulls.Reserve(9);
   if (Index >= GameConst::PIGS_START_LEVEL) pigs.Reserve(3);
+  // (Splashes are made at their first use: their art comes through the particle registry, which
+  // is not to be started before play makes its first burst or splash.)
   ladybugs.Reserve(1);
-  bigSplashes.Reserve(2);
-  smallSplashes.Reserve(3);
   // A creature stays listed until the teardown, but one taken again is not listed twice: a
   // list never holds more than its recycler has made.
   fishBin.reserve(fishes.Made());

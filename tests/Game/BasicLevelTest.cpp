@@ -141,8 +141,10 @@ TEST_F(Level, ALevelWithoutFlowersCompletesWhenTheFirstThrowIsHome) {
   EXPECT_EQ(Main::GameProgress.back(), 8);
 }
 
+// Level 2 for the tests that go on past the first throw: level 1 asks for the house card then,
+// which keeps the presses to itself while it is up.
 TEST_F(Level, DoubleTapsJumpTheBoatAndTheFifteenthWinsOlympics) {
-  start(1);
+  start(2);
   ASSERT_TRUE(untilPlaying());
   Boat& boat = *level().boat;
   for (int jump = 1; jump <= 15; ++jump) {
@@ -193,7 +195,7 @@ TEST_F(Level, ThreeFlowersInOneThrowShowTheBestComboAndALesserOneLaterShowsNothi
 }
 
 TEST_F(Level, WhileTheLadybugIsFetchedReleasesThrowNothingButTheBoatStillSteersAndJumps) {
-  start(1);
+  start(2);
   ASSERT_TRUE(untilPlaying());
   throwAt({700, 0});
   ASSERT_TRUE(runUntil([] { return level().heroF->AnimState() == "throw"; }, 20000)) << "Pemmy casts";

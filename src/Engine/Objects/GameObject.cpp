@@ -34,7 +34,7 @@ void GameObject::Update(double step) {
 void GameObject::Remove() {
   // The callbacks below may drop the last owners of this object.
   const auto keep = weak_from_this().lock();
-  removed_ = true;
+  click_.quiet = over_.quiet = out_.quiet = true;
   StopActiveParticles(false);
   if (UpdateObject && UpdateObject->OnRemove) {
     const auto target = UpdateObject->target.lock();
@@ -67,7 +67,7 @@ void GameObject::Revive() {
   alpha(1);
   visible(true);
   gotoAndPlay(1);
-  removed_ = false;
+  click_.quiet = over_.quiet = out_.quiet = false;
 }
 
 void GameObject::Pause() {
@@ -105,9 +105,10 @@ void GameObject::unsubscribe(HandlerSlot& slot) {
 void GameObject::setHandler(HandlerSlot& slot, std::string_view type, InputHandler h) {
   unsubscribe(slot);
   slot.handler = std::move(h);
+  slot.quiet = false;
   if (!slot.handler) return;
   slot.id = addEventListener(type, [this, &slot](rt::Event& e) {
-    if (auto* m = dynamic_cast<rt::MouseEvent*>(&e); m && slot.handler && !removed_) slot.handler(*m);
+    if (auto* m = dynamic_cast<rt::MouseEvent*>(&e); m && slot.handler && !slot.quiet) slot.handler(*m);
   });
 }
 

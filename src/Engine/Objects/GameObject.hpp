@@ -164,6 +164,9 @@ class GameObject : public rt::MovieClip {
   struct HandlerSlot {
     InputHandler handler;
     rt::ListenerId id = 0;
+    // Set by Remove: the listener stays subscribed (so that reviving the object costs no new
+    // one) but hears nothing until the object is revived or the handler set again.
+    bool quiet = false;
   };
   void setHandler(HandlerSlot& slot, std::string_view type, InputHandler h);
   void unsubscribe(HandlerSlot& slot);
@@ -174,7 +177,4 @@ class GameObject : public rt::MovieClip {
   bool registered_ = false;    // in the camera's object list (between Add and Remove)
   std::size_t camSlot_ = 0;    // index in the camera's object list, for constant-time removal
   HandlerSlot click_, over_, out_;
-  // Removed and not revived: its input handlers stay subscribed (so that reviving it costs no
-  // new listener) but hear nothing.
-  bool removed_ = false;
 };
