@@ -47,6 +47,9 @@ function(lb_tests name dir)
       target_link_libraries(${name}_${kind} PRIVATE ${T_DEPS} lb_testsupport GTest::gtest_main GTest::gmock)
       target_compile_definitions(${name}_${kind} PRIVATE
         LB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" LB_BUILD_DIR="${PROJECT_BINARY_DIR}")
+      # The tests' own code is thin (the game it drives stays optimised in its libraries), and
+      # optimising it doubles the build's longest compiles: build it unoptimised.
+      target_compile_options(${name}_${kind} PRIVATE -O0)
       gtest_discover_tests(${name}_${kind} PROPERTIES LABELS ${kind}
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
     endif()
