@@ -169,19 +169,39 @@ inline void put4(u32* d, V32 s, const Color& color, const Blend& blend) {
   store4(d, blend(load4(d), color(s)));
 }
 
-/// Four source pixels fetched one by one (nearest sampling): tested as they are, before they
-/// are gathered into a vector.
+/// Sixteen source pixels onto d[0..15], tested as one block: a block wholly clear is skipped
+/// and one wholly solid (unfaded, drawn over) copied, with a handful of vector instructions
+/// instead of four tests; other blocks go by fours.
+template <class Color, class Blend>
+inline void put16(u32* d, const u32* s, const Color& color, const Blend& blend) {
+  const V32 a = load4(s), b = load4(s + 4), c = load4(s + 8), e = load4(s + 12);
+  const V64 any = (V64)((a | b) | (c | e));
+  if ((any[0] | any[1]) == 0) return;
+  if constexpr (std::is_same_v<Color, Plain> && std::is_same_v<Blend, Over>) {
+    const V64 all = (V64)((a & b) & (c & e));
+    if ((all[0] & all[1] & kAlphas) == kAlphas) {
+      store4(d, a), store4(d + 4, b), store4(d + 8, c), store4(d + 12, e);
+      return;
+    }
+  }
+  put4(d, a, color, blend), put4(d + 4, b, color, blend), put4(d + 8, c, color, blend), put4(d + 12, e, color, blend);
+}
+
+/// Four source pixels fetched one by one (nearest sampling).
 struct Quad {
   u32 p0, p1, p2, p3;
 };
 
-template <class Color, class Blend>
-inline void put4(u32* d, const Quad& q, const Color& color, const Blend& blend) {
-  if ((q.p0 | q.p1 | q.p2 | q.p3) == 0) return;
-  const V32 s{q.p0, q.p1, q.p2, q.p3};
-  if (std::is_same_v<Color, Plain> && std::is_same_v<Blend, Over> && (q.p0 & q.p1 & q.p2 & q.p3) >= 0xFF000000u)
-    return store4(d, s);
-  store4(d, blend(load4(d), color(s)));
+inline V32 vector(const Quad& q) { return V32{q.p0, q.p1, q.p2, q.p3}; }
+inline V32 vector(V32 v) { return v; }
+
+/// Four sampled pixels onto d[0..3], blended without a test: the rows of a turned or scaled
+/// sprite cross clear, soft and solid texels in a different order every row, so tests there
+/// mispredict more than they save. Over leaves the target as it was under clear pixels and
+/// puts solid ones as they are, exactly, as the tests would.
+template <class Color, class Blend, class Four>
+inline void blend4(u32* d, const Four& s, const Color& color, const Blend& blend) {
+  store4(d, blend(load4(d), color(vector(s))));
 }
 
 template <class Color, class Blend>
@@ -194,8 +214,10 @@ inline void put1(u32& d, u32 s, const Color& color, const Blend& blend) {
 template <class Color, class Blend>
 inline void compose(u32* d, const u32* s, int n, const Color& color, const Blend& blend) {
   int i = 0;
-  if constexpr (Color::kVector && Blend::kVector)
+  if constexpr (Color::kVector && Blend::kVector) {
+    for (; i + 16 <= n; i += 16) put16(d + i, s + i, color, blend);
     for (; i + 4 <= n; i += 4) put4(d + i, load4(s + i), color, blend);
+  }
   for (; i < n; ++i) put1(d[i], s[i], color, blend);
 }
 
@@ -361,7 +383,7 @@ inline void run(u32* d, int from, int to, Walk w, const Sample& sample, const Sa
                 const Blend& blend) {
   int i = from;
   if constexpr (Color::kVector && Blend::kVector)
-    for (; i + 4 <= to; i += 4) put4(d + i, sample4(w), color, blend);
+    for (; i + 4 <= to; i += 4) blend4(d + i, sample4(w), color, blend);
   for (; i < to; ++i, w.u += w.du, w.v += w.dv) put1(d[i], sample(w.u, w.v), color, blend);
 }
 
