@@ -210,10 +210,35 @@ inline void put1(u32& d, u32 s, const Color& color, const Blend& blend) {
   if (p) blend(d, p);
 }
 
+/// Whether n source pixels are all solid (1), all clear (-1) or neither (0), in one pass of
+/// vector ands and ors without a branch.
+inline int rowKind(const u32* s, int n) {
+  V32 all = ~V32{}, any{};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const V32 p = load4(s + i);
+    all &= p;
+    any |= p;
+  }
+  u32 all1 = all[0] & all[1] & all[2] & all[3], any1 = any[0] | any[1] | any[2] | any[3];
+  for (; i < n; ++i) all1 &= s[i], any1 |= s[i];
+  return all1 >= 0xFF000000u ? 1 : any1 == 0 ? -1 : 0;
+}
+
 /// Combines n source pixels with a target row: the inner loop of translated blits.
 template <class Color, class Blend>
 inline void compose(u32* d, const u32* s, int n, const Color& color, const Blend& blend) {
   int i = 0;
+  // A long row (a backdrop's) is usually solid through and through: one pass tells, and a
+  // solid row drawn over is a plain copy at memory speed.
+  constexpr int kLongRow = 64;
+  if constexpr (std::is_same_v<Color, Plain> && std::is_same_v<Blend, Over>) {
+    if (n >= kLongRow) {
+      const int kind = rowKind(s, n);
+      if (kind == 1) return void(std::memcpy(d, s, std::size_t(n) * 4));
+      if (kind == -1) return;
+    }
+  }
   if constexpr (Color::kVector && Blend::kVector) {
     for (; i + 16 <= n; i += 16) put16(d + i, s + i, color, blend);
     for (; i + 4 <= n; i += 4) put4(d + i, load4(s + i), color, blend);
