@@ -227,6 +227,36 @@ INSTANTIATE_TEST_SUITE_P(
                     StyleCase{"tintedAdd", BlendMode::Add, rt::ColorTransform::tint(0x00FFFF, 1)}),
     [](const testing::TestParamInfo<StyleCase>& i) { return i.param.name; });
 
+/// Rows long enough to be told solid or clear as a whole, each with its odd pixel (if any) in
+/// the last few, which a pass of four at a time reaches last: solid, clear, solid but for a soft
+/// last pixel, clear but for a solid last pixel, and mixed.
+BitmapData makeWideSource() {
+  constexpr int w = 70;
+  BitmapData s(w, 5);
+  for (int x = 0; x < w; ++x) {
+    const std::uint32_t solid = 0xFF000000u | std::uint32_t(x * 3) << 16 | 0x4080u;
+    s.setPixel32(x, 0, solid);
+    s.setPixel32(x, 2, x == w - 1 ? 0x80402010u : solid);
+    s.setPixel32(x, 3, x == w - 1 ? solid : 0);
+    s.setPixel32(x, 4, x % 5 == 0 ? 0 : x % 5 == 1 ? 0x60302010u : solid);
+  }
+  return s;
+}
+
+TEST(Blitter, WideRowsMatchTheReference) {
+  const BitmapData src = makeWideSource();
+  for (const Matrix& m : {Matrix::translation(3, 2), Matrix::translation(-5, 1), Matrix::translation(12.4, 3.7)})
+    for (double alpha : {1.0, 0.5}) {
+      BitmapData got(90, 10);
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 90; ++x) got.setPixel32(x, y, x < 45 ? 0xFF204060u : 0x80102030u);
+      BlitStyle st;
+      st.alpha = alpha;
+      SCOPED_TRACE(testing::Message() << "offset " << m.tx << ", " << m.ty << " alpha " << alpha);
+      expectLikeReference(got, src, m, st, nullptr, alpha == 1 ? 0 : 1);
+    }
+}
+
 TEST(Blitter, MakesNoAllocation) {
   const BitmapData src = makeSource();
   BitmapData dst(64, 64);
