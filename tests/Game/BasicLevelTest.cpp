@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "Engine/Particles/ParticleManager.hpp"
+#include "Engine/Particles/ParticleSystem.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Game/Objects/Fish.hpp"
+#include "Game/Particles/HeroHitStars.hpp"
 #include "Game/Objects/PickableItem.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Game/ScoreSystem.hpp"
@@ -264,7 +266,10 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
   ASSERT_TRUE(untilPlaying());
   level().TotalFlowers += 100;  // the level goes on whatever the pigs gather
   const rt::Point aims[] = {{650, 150}, {150, 150}, {720, 300}, {80, 250}, {600, 0}, {200, 0}};
-  int grabs = 0;
+  struct Seen {
+    int grabs = 0;
+    bool stars = false;  // a burst of stars was in the registry
+  } seen;
   // The ladybug is the one the camera follows (asking the camera for its objects would make a
   // list, which is the test's allocation, not the game's).
   const auto oneThrow = [&](rt::Point aim) {
@@ -272,18 +277,18 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
     game->run(450);
     const auto flying = std::dynamic_pointer_cast<LadyBug>(cam().GetAttachedObject());
     ASSERT_TRUE(flying);
-    // A burst of stars still builds its particle system: this ladybug keeps off the hero's head.
-    flying->bounceRate = flying->bounceThreshold;
     const bool home = runUntil([&] {
-      if (flying->transported) ++grabs;
+      if (flying->transported) ++seen.grabs;
+      for (const auto& s : ParticleManager::getInstance().Systems()) seen.stars |= s->Kind == &HeroHitStars::Recipe;
       return level().hero->CanThrow() && !flying->parent();
     }, 40000);
     ASSERT_TRUE(home);
   };
-  // The first throws make the ladybug, the splashes and the creatures that play reuses. Every
-  // achievement counts as won before, as for a player who has them all: a first win saves the
-  // progress and shows a notice.
-  for (const rt::Point aim : aims) oneThrow(aim);
+  // The first throws make the ladybug, the splashes, the water's waves, the bursts and the
+  // creatures that play reuses. Every achievement counts as won before, as for a player who has
+  // them all: a first win saves the progress and shows a notice.
+  for (int round = 0; round < 6; ++round)
+    for (const rt::Point aim : aims) oneThrow(aim);
   std::vector<Achievement> won;
   for (const Achievement* a : ScoreSystem::Achievements()) {
     won.push_back(*a);
@@ -292,7 +297,7 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
   ScoreSystem::LoadAchievements(won);
   game->run(10000);  // the notices of the warm-up have gone
   const double multiplierBefore = ScoreSystem::Multiplier;
-  grabs = 0;
+  seen = {};
 
   testsupport::AllocationCounter count;
   for (const rt::Point aim : aims) oneThrow(aim);
@@ -303,7 +308,8 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
   EXPECT_FALSE(level().seagullBin.empty());
   EXPECT_FALSE(level().pigBin.empty());
   EXPECT_GT(ScoreSystem::Multiplier, multiplierBefore) << "the bird was hit";
-  EXPECT_GT(grabs, 0) << "a pig carried the ladybug";
+  EXPECT_GT(seen.grabs, 0) << "a pig carried the ladybug";
+  EXPECT_TRUE(seen.stars) << "the ladybug knocked on the heroine, the basket or the boat";
 }
 
 /// A stall of 8 s at different moments of a throw: rising, near its top, falling.

@@ -29,7 +29,7 @@ void ParticleEffect::AttachPSys(const ParticleSystem::Templates& templates, Part
 
 void ParticleEffect::Start(bool onObject) {
   if (psys) {
-    AttachPSys(sourceParticles, *psys, onObject);
+    AttachPSys(sourceParticles.empty() ? psys->m_particles : sourceParticles, *psys, onObject);
     psys->Start(false, Filtered);
   }
   started_ = true;

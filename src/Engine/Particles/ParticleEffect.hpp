@@ -38,7 +38,8 @@ class ParticleEffect : public AttachedEffect {
 
   std::weak_ptr<GameObject> gameObj;          ///< the object the effect belongs to
   std::shared_ptr<ParticleSystem> psys;       ///< the effect's system; none here
-  ParticleSystem::Templates sourceParticles;  ///< the effect's templates
+  /// The effect's templates; empty when its system is a spare that came with them.
+  ParticleSystem::Templates sourceParticles;
 
   /// Builds the templates and the system. Does nothing here.
   virtual void InitParticles();
@@ -46,7 +47,8 @@ class ParticleEffect : public AttachedEffect {
   /// itself (`onObject`) or a copy of its Pos.
   void AttachPSys(const ParticleSystem::Templates& templates, ParticleSystem& system, bool onObject = true);
 
-  /// With a system: attaches it (see AttachPSys) and starts it, registered unless Filtered.
+  /// With a system: attaches it (see AttachPSys, with the system's own templates when the effect
+  /// has none) and starts it, registered unless Filtered.
   /// Then Started.
   virtual void Start(bool onObject);
   /// Start on the object itself.

@@ -1,5 +1,6 @@
 #include "Engine/Particles/ParticleManager.hpp"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "Engine/Particles/ParticleSystem.hpp"
@@ -23,6 +24,7 @@ ParticleManager::~ParticleManager() = default;
 void ParticleManager::resetInstance() {
   ParticleManager& m = getInstance();
   m.systems_.clear();
+  m.spares_.clear();
   m.Pool.Clear();
   m.Skins = ParticleSkins();
   m.sweep_.reset();
@@ -66,7 +68,22 @@ void ParticleManager::Update() {
   for (std::size_t i = 0; i < systems_.size(); ++i)
     if (!systems_[i]->RemoveReady) std::swap(systems_[kept++], systems_[i]);
   while (systems_.size() > kept) {
-    const std::shared_ptr<ParticleSystem> dropped = std::move(systems_.back());
+    std::shared_ptr<ParticleSystem> dropped = std::move(systems_.back());
     systems_.pop_back();
+    // Only a system no effect holds any more can be handed to the next burst.
+    if (!dropped->Kind || dropped.use_count() != 1 || spares_.size() >= MaxSpares) continue;
+    dropped->Renew();
+    if (spares_.capacity() < MaxSpares) spares_.reserve(MaxSpares);  // all the room at once
+    spares_.push_back(std::move(dropped));
   }
+}
+
+std::shared_ptr<ParticleSystem> ParticleManager::TakeSpare(const void* kind) {
+  for (auto it = spares_.rbegin(); it != spares_.rend(); ++it) {
+    if ((*it)->Kind != kind) continue;
+    std::shared_ptr<ParticleSystem> s = std::move(*it);
+    spares_.erase(std::next(it).base());
+    return s;
+  }
+  return nullptr;
 }

@@ -45,9 +45,9 @@ void ParticleSystem::Pos(const rt::Point& p) {
   m_Attach = p;
 }
 
-void ParticleSystem::UpdateDetails(Camera2D* camera, Templates templates, Attachment attachment) {
+void ParticleSystem::UpdateDetails(Camera2D* camera, const Templates& templates, Attachment attachment) {
   m_GameCamera = camera;
-  m_particles = std::move(templates);
+  if (&templates != &m_particles) m_particles = templates;
   m_Attach = std::move(attachment);
 }
 
@@ -125,6 +125,28 @@ void ParticleSystem::Remove() {
   updateTimer.stop();
   m_Attach = std::monostate{};
   pos_ = {};
+}
+
+void ParticleSystem::Renew() {
+  for (std::size_t i = 0; i < m_ActiveParts.size(); ++i) retire(i);
+  m_ActiveParts.clear();  // keeps its room for the next batch
+  m_emitter.reset();
+  updateTimer.reset();
+  emitSubscribed_ = false;
+  recalcSubscribed_ = false;
+  m_Attach = std::monostate{};
+  pos_ = {};
+  m_GameCamera = nullptr;
+  stage1.reset();  // a spare does not keep the screen it last showed on
+  hidden_ = true;
+  Active = false;
+  ActiveInManager = false;
+  CanStart = true;
+  CleanUp = false;
+  RemoveReady = false;
+  m_cleared = false;
+  SourceIndex = 0;
+  OnStop = nullptr;
 }
 
 // ---- ticks

@@ -22,7 +22,9 @@
 // particles, so nothing stays frozen on the screen.
 //
 // Particles come from the registry's pool and go back to it when they die: once a system is
-// running its ticks allocate nothing.
+// running its ticks allocate nothing. A system made for a recipe (Kind) goes, once finished, to
+// the registry's spares instead of being let go, and the next burst of that recipe takes it
+// back (Renew): a burst after the first few makes no trip to the heap either.
 
 #include <cstddef>
 #include <functional>
@@ -80,6 +82,7 @@ class ParticleSystem : public std::enable_shared_from_this<ParticleSystem> {
   bool m_cleared = false;                 ///< set by Clear
   int SourceIndex = 0;                    ///< template of the latest particle
   std::function<void()> OnStop;           ///< called by Stop
+  const void* Kind = nullptr;             ///< the recipe it was made for; set: kept for reuse once finished
 
   /// A hidden system emits nothing and keeps its particles invisible. Hidden until Start.
   [[nodiscard]] bool Hidden() const { return hidden_; }
@@ -94,8 +97,9 @@ class ParticleSystem : public std::enable_shared_from_this<ParticleSystem> {
   void y(double v) { Pos({pos_.x, v}); }
 
   // ---- lifecycle
-  /// The camera, the templates and the attachment.
-  void UpdateDetails(Camera2D* camera, Templates templates, Attachment attachment);
+  /// The camera, the templates and the attachment. A system given its own templates again keeps
+  /// them as they are.
+  void UpdateDetails(Camera2D* camera, const Templates& templates, Attachment attachment);
   /// With `disableOnEnd`, DisableOnEnd and CanStart become true. Then, unless the emitter is
   /// running already: shown, registered (unless it is or `skipRegistry`), emitter and update
   /// timer started, Active.
@@ -114,6 +118,10 @@ class ParticleSystem : public std::enable_shared_from_this<ParticleSystem> {
   void Clear();
   /// Stops the update timer and forgets the attachment and the position.
   void Remove();
+  /// Back to the state of a system just made, for its next burst: live particles ended, timers
+  /// stopped and counted from 0, hidden, inactive, unregistered, no camera, container,
+  /// attachment or OnStop. What it was made with stays: its templates, emission numbers and Kind.
+  void Renew();
 
   // ---- ticks
   /// The emitter tick: one batch (see the header comment of the .cpp for the steps). A template

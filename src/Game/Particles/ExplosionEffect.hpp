@@ -5,10 +5,11 @@
 // its numbers, its recipe; every other template field keeps its default.
 //
 //   HeroHitStars(ladybug).Start(false);   // 3 stars where the ladybug is now
-//   std::make_shared<BirdFeathers>(bird)->Start();   // 25 feathers born on the bird
+//   BirdFeathers(bird).Start();           // 25 feathers born on the bird
 //
 // An effect is made and started in one go and need not be kept: its system lives on in the
-// registry until its particles are gone.
+// registry until its particles are gone, and then waits among the registry's spares for the
+// next burst of the same recipe, which takes it instead of making one.
 
 #include <memory>
 
@@ -34,11 +35,14 @@ class ExplosionEffect : public ParticleEffect {
   ExplosionEffect(const std::shared_ptr<GameObject>& obj, const ExplosionRecipe& recipe);
 
   /// The template of the recipe (life, sizes, fade 1 to 0, a turn of 360 + up to 10 degrees,
-  /// scatter 30, a random frame of the art) and its PSys_Explosion.
+  /// scatter 30, a random frame of the art) and its PSys_Explosion: a spare of the recipe when
+  /// the registry has one, otherwise both made new.
   void InitParticles() override;
 
   [[nodiscard]] const ExplosionRecipe& Recipe() const { return recipe_; }
 
  private:
+  void fill(SimpleParticle& t) const;
+
   const ExplosionRecipe& recipe_;
 };

@@ -11,6 +11,7 @@
 #include "Game/Particles/FlowerExplosion.hpp"
 #include "Game/Particles/HeroHitStars.hpp"
 #include "Game/Particles/RedDotExplosion.hpp"
+#include "Support/AllocationCounter.hpp"
 
 namespace {
 
@@ -29,6 +30,59 @@ const Burst kBursts[] = {
     {"BirdFeathers", [](const auto& o) { BirdFeathers(o).Start(); }, BirdFeathers::Recipe, 25},
     {"FlowerExplosion", [](const auto& o) { FlowerExplosion(o).Start(false); }, FlowerExplosion::Recipe, 5},
 };
+
+TEST_F(Bursts, ALaterBurstOfTheSameRecipeTakesTheFinishedSystemAndAllocatesNothing) {
+  auto obj = add({400, 300}, "Front");
+  std::size_t spares = 0;  // one per recipe so far
+  for (const Burst& b : kBursts) {
+    SCOPED_TRACE(b.name);
+    b.start(obj);
+    const ParticleSystem* first = &latest();
+    wait(b.recipe.Life + 600.0);  // played out and swept
+    ASSERT_TRUE(registry.Systems().empty());
+    ASSERT_EQ(registry.Spares(), ++spares);
+
+    const testsupport::AllocationCounter count;
+    b.start(obj);
+    ParticleSystem& again = latest();
+    vt.wait(1);
+    const std::size_t shown = again.m_ActiveParts.size();
+    const bool hidden = again.Hidden();
+    wait(b.recipe.Life + 600.0);
+    EXPECT_EQ(count.allocations(), 0u);
+    EXPECT_EQ(&again, first);
+    EXPECT_EQ(shown, b.count);
+    EXPECT_FALSE(hidden);
+    EXPECT_EQ(registry.Spares(), spares);
+  }
+}
+
+TEST_F(Bursts, OnlyASystemNothingElseHoldsBecomesASpareAndASpareShowsNothingOfItsLastBurst) {
+  auto obj = add({400, 300}, "Front");
+  {
+    // An effect that is kept keeps its system: the registry drops it but does not hand it on.
+    auto kept = std::make_shared<HeroHitStars>(obj);
+    kept->Start(false);
+    wait(1600);
+    EXPECT_TRUE(registry.Systems().empty());
+    EXPECT_EQ(registry.Spares(), 0u);
+  }
+  // Flushed while its stars still live: the spare ends them and leaves the screen.
+  HeroHitStars(obj).Start(false);
+  ParticleSystem& s = latest();
+  vt.wait(1);
+  ASSERT_EQ(s.m_ActiveParts.size(), 3u);
+  const auto* container = s.stage1.get();
+  const std::size_t before = container->numChildren();
+  registry.Flush();
+  wait(600);
+  ASSERT_EQ(registry.Spares(), 1u);
+  EXPECT_EQ(container->numChildren(), before - 3);
+  EXPECT_TRUE(s.m_ActiveParts.empty());
+  EXPECT_TRUE(s.Hidden());
+  EXPECT_FALSE(s.updateTimer.running());
+  EXPECT_FALSE(s.stage1);
+}
 
 TEST_F(Bursts, EachShowsItsCountOnceWithinItsPowerAndPlaysItsLifeOut) {
   for (const Burst& b : kBursts) {
