@@ -254,45 +254,45 @@ std::vector<float> roomSide(const std::vector<float>& in, double size, double da
 
 }  // namespace
 
-void applyReverb(const ReverbSpec& spec, std::vector<float>& left, std::vector<float>& right) {
-  if (spec.mix <= 0) return;
+void applyReverb(const ReverbSettings& room, std::vector<float>& left, std::vector<float>& right) {
+  if (room.mix <= 0) return;
   const std::size_t n = left.size();
-  const std::size_t pre = std::size_t(std::max(0.0, spec.predelay) * kRate);
+  const std::size_t pre = std::size_t(std::max(0.0, room.predelay) * kRate);
   std::vector<float> in(n, 0.0f);
   for (std::size_t i = 0; i + pre < n; ++i) in[i + pre] = 0.5f * (left[i] + (right.empty() ? left[i] : right[i]));
-  const auto wl = roomSide(in, spec.size, spec.damp, 0);
-  const auto wr = roomSide(in, spec.size, spec.damp, 23);
-  const double w = std::clamp(spec.width, 0.0, 1.0);
+  const auto wl = roomSide(in, room.size, room.damp, 0);
+  const auto wr = roomSide(in, room.size, room.damp, 23);
+  const double w = std::clamp(room.width, 0.0, 1.0);
   const double same = 0.5 + 0.5 * w, cross = 0.5 - 0.5 * w;
   for (std::size_t i = 0; i < n; ++i) {
     const double l = wl[i] * same + wr[i] * cross;
     const double r = wr[i] * same + wl[i] * cross;
-    left[i] += float(spec.mix * l);
-    if (!right.empty()) right[i] += float(spec.mix * r);
+    left[i] += float(room.mix * l);
+    if (!right.empty()) right[i] += float(room.mix * r);
   }
 }
 
-void applyEcho(const EchoSpec& spec, std::vector<float>& left, std::vector<float>& right) {
-  if (spec.mix <= 0) return;
-  const std::size_t d = std::max<std::size_t>(1, std::size_t(spec.time * kRate));
+void applyEcho(const EchoSettings& echo, std::vector<float>& left, std::vector<float>& right) {
+  if (echo.mix <= 0) return;
+  const std::size_t d = std::max<std::size_t>(1, std::size_t(echo.time * kRate));
   const bool stereo = !right.empty();
   std::vector<float> lineL(d, 0.0f), lineR(d, 0.0f);
   OnePole toneL, toneR;
-  toneL.setLowpass(spec.tone);
-  toneR.setLowpass(spec.tone);
+  toneL.setLowpass(echo.tone);
+  toneR.setLowpass(echo.tone);
   std::size_t i = 0;
   for (std::size_t n = 0; n < left.size(); ++n) {
     const float xl = left[n], xr = stereo ? right[n] : xl;
     const float dl = lineL[i], dr = lineR[i];
-    if (spec.pingPong && stereo) {
-      lineL[i] = float(xl * 0.5f + xr * 0.5f + spec.feedback * toneR.lowpass(dr));
-      lineR[i] = float(spec.feedback * toneL.lowpass(dl));
+    if (echo.pingPong && stereo) {
+      lineL[i] = float(xl * 0.5f + xr * 0.5f + echo.feedback * toneR.lowpass(dr));
+      lineR[i] = float(echo.feedback * toneL.lowpass(dl));
     } else {
-      lineL[i] = float(xl + spec.feedback * toneL.lowpass(dl));
-      lineR[i] = float(xr + spec.feedback * toneR.lowpass(dr));
+      lineL[i] = float(xl + echo.feedback * toneL.lowpass(dl));
+      lineR[i] = float(xr + echo.feedback * toneR.lowpass(dr));
     }
-    left[n] += float(spec.mix * dl);
-    if (stereo) right[n] += float(spec.mix * dr);
+    left[n] += float(echo.mix * dl);
+    if (stereo) right[n] += float(echo.mix * dr);
     i = (i + 1) % d;
   }
 }

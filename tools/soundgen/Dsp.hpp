@@ -127,25 +127,25 @@ inline float softClip(float x, double drive) {
 
 /// A small stereo room: parallel damped combs into series all-passes, a little different on
 /// each side for width. `size` 0..1 sets the decay, `damp` 0..1 darkens the tail.
-struct ReverbSpec {
+struct ReverbSettings {
   double mix = 0;        // wet level, 0 = none
   double size = 0.5;
   double damp = 0.5;
   double predelay = 0.01;  // seconds
   double width = 1;        // 0 = mono tail, 1 = fully different sides
 };
-void applyReverb(const ReverbSpec& spec, std::vector<float>& left, std::vector<float>& right);
+void applyReverb(const ReverbSettings& room, std::vector<float>& left, std::vector<float>& right);
 
 /// Repeats that die away: delay in seconds, feedback 0..1, wet mix, a low-pass in the loop;
 /// `pingPong` bounces the repeats from side to side.
-struct EchoSpec {
+struct EchoSettings {
   double mix = 0;
   double time = 0.25;
   double feedback = 0.35;
   double tone = 5000;  // Hz, the loop's low-pass
   bool pingPong = false;
 };
-void applyEcho(const EchoSpec& spec, std::vector<float>& left, std::vector<float>& right);
+void applyEcho(const EchoSettings& echo, std::vector<float>& left, std::vector<float>& right);
 
 /// Semitone distance → frequency ratio.
 inline double semitones(double s) { return std::pow(2.0, s / 12.0); }

@@ -104,9 +104,9 @@ double noteOrHz(const json& j, const std::string& where) {
   fail(where, "expected Hz or a note name like \"C5\"");
 }
 
-FilterSpec readFilter(const json& j, const std::string& where) {
+FilterSettings readFilter(const json& j, const std::string& where) {
   Fields f(j, where);
-  FilterSpec s;
+  FilterSettings s;
   static const std::map<std::string, Biquad::Type> kTypes = {
       {"lowpass", Biquad::Type::Lowpass},   {"highpass", Biquad::Type::Highpass},
       {"bandpass", Biquad::Type::Bandpass}, {"peak", Biquad::Type::Peak},
@@ -123,8 +123,8 @@ FilterSpec readFilter(const json& j, const std::string& where) {
   return s;
 }
 
-std::vector<FilterSpec> readFilters(const json& j, const std::string& where) {
-  std::vector<FilterSpec> out;
+std::vector<FilterSettings> readFilters(const json& j, const std::string& where) {
+  std::vector<FilterSettings> out;
   if (j.is_object()) {
     out.push_back(readFilter(j, where));
   } else if (j.is_array()) {

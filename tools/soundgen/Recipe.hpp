@@ -37,7 +37,7 @@ enum class Kind {
 [[nodiscard]] bool isLoop(Kind k);
 [[nodiscard]] bool isMusic(Kind k);
 
-struct FilterSpec {
+struct FilterSettings {
   Biquad::Type type = Biquad::Type::Lowpass;
   Curve freq = Curve::constant(1000);  // Hz over the note's time (times the note's pitch if keyed)
   double q = 0.707;
@@ -52,7 +52,7 @@ struct Partial {
 };
 
 /// A line for espeak-ng and how to bend it into the heroine's (or a butterfly's) voice.
-struct SpeechSpec {
+struct SpeechSettings {
   std::string text;
   std::string voice = "en-us+f4";
   int pitch = 60;      // espeak-ng 0..99
@@ -76,7 +76,7 @@ struct Instrument {
   int unison = 1;
   double detune = 0;                 // cents across the unison voices
   Adsr amp;
-  std::vector<FilterSpec> filters;
+  std::vector<FilterSettings> filters;
   double drive = 0;
   double tremoloRate = 0, tremoloDepth = 0;
   double pluckDecay = 1.0, pluckBrightness = 0.5;
@@ -85,7 +85,7 @@ struct Instrument {
   double strum = 0;                  // seconds between the notes of a chord, low to high
   double legato = 1.0;               // share of a pattern step a note is held
   bool drone = false;                // loops: one endless note filling the loop, seamless
-  SpeechSpec speech;
+  SpeechSettings speech;
 };
 
 struct NoteEvent {
@@ -110,9 +110,9 @@ struct Sound {
   double length = 0;   // loops: the exact loop length; one-shots: where the notes end
   double tail = 0.3;   // seconds rendered past the length for rings and the room
   std::vector<Layer> layers;
-  ReverbSpec reverb;
-  EchoSpec echo;
-  std::vector<FilterSpec> eq;  // on the whole sound, before the room
+  ReverbSettings reverb;
+  EchoSettings echo;
+  std::vector<FilterSettings> eq;  // on the whole sound, before the room
 };
 
 /// Named instruments shared by every recipe file.

@@ -169,7 +169,7 @@ std::vector<float> renderDrone(const Instrument& inst, const NoteEvent& e, std::
   return out;
 }
 
-void filterAll(const std::vector<FilterSpec>& eq, std::vector<float>& x) {
+void filterAll(const std::vector<FilterSettings>& eq, std::vector<float>& x) {
   for (const auto& q : eq) {
     Biquad b;
     b.set(q.type, q.freq.at(0), q.q, q.gainDb);

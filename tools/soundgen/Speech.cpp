@@ -16,12 +16,12 @@ namespace soundgen {
 namespace {
 
 // Runs espeak-ng with an argument vector (never through a shell) and returns what it wrote.
-std::vector<unsigned char> runEspeak(const SpeechSpec& spec) {
-  std::vector<std::string> args = {"espeak-ng", "--stdout", "-z", "-v", spec.voice,
-                                   "-p", std::to_string(spec.pitch), "-s", std::to_string(spec.speed)};
-  if (spec.ssml) args.push_back("-m");
+std::vector<unsigned char> runEspeak(const SpeechSettings& line) {
+  std::vector<std::string> args = {"espeak-ng", "--stdout", "-z", "-v", line.voice,
+                                   "-p", std::to_string(line.pitch), "-s", std::to_string(line.speed)};
+  if (line.ssml) args.push_back("-m");
   args.push_back("--");
-  args.push_back(spec.text);
+  args.push_back(line.text);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -53,7 +53,7 @@ std::vector<unsigned char> runEspeak(const SpeechSpec& spec) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw RecipeError("speech: espeak-ng failed on \"" + spec.text + "\"");
+    throw RecipeError("speech: espeak-ng failed on \"" + line.text + "\"");
   return out;
 }
 
@@ -82,20 +82,20 @@ std::vector<float> decodeWav(const std::vector<unsigned char>& bytes, int& rate)
 
 }  // namespace
 
-std::vector<float> speak(const SpeechSpec& spec) {
+std::vector<float> speak(const SpeechSettings& line) {
   int rate = 0;
-  const auto raw = decodeWav(runEspeak(spec), rate);
+  const auto raw = decodeWav(runEspeak(line), rate);
   // Trim the quiet ends, keeping a breath of 10 ms before the first sound.
   float peak = 0;
   for (float v : raw) peak = std::max(peak, std::abs(v));
-  if (peak <= 0) throw RecipeError("speech: espeak-ng said nothing for \"" + spec.text + "\"");
+  if (peak <= 0) throw RecipeError("speech: espeak-ng said nothing for \"" + line.text + "\"");
   std::size_t first = 0, last = raw.size();
   while (first < raw.size() && std::abs(raw[first]) < peak * 0.01f) ++first;
   while (last > first && std::abs(raw[last - 1]) < peak * 0.01f) --last;
   first = first > std::size_t(rate / 100) ? first - rate / 100 : 0;
 
   // Cubic interpolation from espeak-ng's rate, played `shift` times faster, up to ours.
-  const double stepIn = double(rate) * spec.shift / kRate;
+  const double stepIn = double(rate) * line.shift / kRate;
   std::vector<float> out;
   auto at = [&](long i) { return (i < long(first) || i >= long(last)) ? 0.0f : raw[std::size_t(i)]; };
   for (double x = double(first); x < double(last); x += stepIn) {

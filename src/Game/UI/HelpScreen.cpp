@@ -80,10 +80,10 @@ void HelpScreen::drawPictures() {
     auto* frame = child->asContainer();
     const std::string& name = child->name();
     if (!frame || !name.starts_with(PicturePrefix) || frame->getChildByName(ArtName)) continue;
-    const std::string spec = name.substr(PicturePrefix.size());
-    const auto mark = spec.find(LabelMark);
-    const std::string symbol = spec.substr(0, mark);
-    const std::string label = mark == std::string::npos ? "" : spec.substr(mark + LabelMark.size());
+    const std::string picture = name.substr(PicturePrefix.size());
+    const auto mark = picture.find(LabelMark);
+    const std::string symbol = picture.substr(0, mark);
+    const std::string label = mark == std::string::npos ? "" : picture.substr(mark + LabelMark.size());
     auto art = still(symbol, label);
     art->name(std::string(ArtName));
     frame->addChild(std::move(art));

@@ -36,7 +36,7 @@ constexpr std::array kSandboxes = {
 // An empty value never reaches it.
 using Store = std::string_view (*)(Options&, std::string_view value);
 
-struct Spec {
+struct OptionInfo {
   std::string_view name;      // without the leading dashes
   std::string_view meta;      // the value's placeholder in the help; "" for a switch
   std::string_view expected;  // what a missing value should have been
@@ -107,33 +107,33 @@ std::string_view setSandbox(Options& o, std::string_view v) {
 }
 
 // Every option, in the order the help lists them.
-constexpr std::array kSpecs = {
-    Spec{"help", "", "", "show this help and exit", setSwitch<&Options::help>},
-    Spec{"version", "", "", "show the version and exit", setSwitch<&Options::version>},
-    Spec{"fullscreen", "", "", "start fullscreen (desktop; not with --window)", setSwitch<&Options::fullscreen>},
-    Spec{"window", "WxH", kWindow, "window size in pixels (desktop; default 800x600)", setWindow},
-    Spec{"mute", "", "", "start muted", setSwitch<&Options::mute>},
-    Spec{"data-dir", "DIR", kDir, "where saves and settings live (default $XDG_DATA_HOME/ladybug-bay)", setPath<&Options::dataDir>},
-    Spec{"log", "FILE", kFile, "also write the debug log to FILE", setPath<&Options::logFile>},
-    Spec{"fps", "", "", "show the performance overlay", setSwitch<&Options::fps>},
-    Spec{"headless", "", "", "no window, no audio device, virtual clock", setSwitch<&Options::headless>},
-    Spec{"render", "", "", "headless: draw every frame even when no screenshot is due", setSwitch<&Options::render>},
-    Spec{"seed", "N", kSeed, "seed the random source (default: from the clock)", setSeed},
-    Spec{"script", "FILE", kFile, "play an input script (see below)", setPath<&Options::script>},
-    Spec{"until", "MS", kMs, "stop after MS milliseconds of game time", setUntil},
-    Spec{"dump-state", "FILE", kFile, "write the state as JSON when the run ends", setPath<&Options::dumpState>},
-    Spec{"screenshot", "MS:FILE", kShot, "write a PNG of the frame at game time MS (repeatable)", addScreenshot},
-    Spec{"start-level", "N", kLevel, "skip the menus and start level N (1 to 30)", setStartLevel},
-    Spec{"autoplay", "", "", "a bot plays the open levels (headless: as fast as it can)", setSwitch<&Options::autoplay>},
-    Spec{"record", "FILE", kFile, "record the input of the run with its seed into FILE", setPath<&Options::record>},
-    Spec{"replay", "FILE", kFile, "replay a recorded run exactly (not with --record)", setPath<&Options::replay>},
-    Spec{"sandbox", "NAME", kSandbox, "open a development scene: water, verlet, actor, camera, collisions or particles", setSandbox},
-    Spec{"unlock-all", "", "", "open every level", setSwitch<&Options::unlockAll>},
-    Spec{"logo", "", "", "show the logo screen before the main menu", setSwitch<&Options::logo>},
+constexpr std::array kOptionInfos = {
+    OptionInfo{"help", "", "", "show this help and exit", setSwitch<&Options::help>},
+    OptionInfo{"version", "", "", "show the version and exit", setSwitch<&Options::version>},
+    OptionInfo{"fullscreen", "", "", "start fullscreen (desktop; not with --window)", setSwitch<&Options::fullscreen>},
+    OptionInfo{"window", "WxH", kWindow, "window size in pixels (desktop; default 800x600)", setWindow},
+    OptionInfo{"mute", "", "", "start muted", setSwitch<&Options::mute>},
+    OptionInfo{"data-dir", "DIR", kDir, "where saves and settings live (default $XDG_DATA_HOME/ladybug-bay)", setPath<&Options::dataDir>},
+    OptionInfo{"log", "FILE", kFile, "also write the debug log to FILE", setPath<&Options::logFile>},
+    OptionInfo{"fps", "", "", "show the performance overlay", setSwitch<&Options::fps>},
+    OptionInfo{"headless", "", "", "no window, no audio device, virtual clock", setSwitch<&Options::headless>},
+    OptionInfo{"render", "", "", "headless: draw every frame even when no screenshot is due", setSwitch<&Options::render>},
+    OptionInfo{"seed", "N", kSeed, "seed the random source (default: from the clock)", setSeed},
+    OptionInfo{"script", "FILE", kFile, "play an input script (see below)", setPath<&Options::script>},
+    OptionInfo{"until", "MS", kMs, "stop after MS milliseconds of game time", setUntil},
+    OptionInfo{"dump-state", "FILE", kFile, "write the state as JSON when the run ends", setPath<&Options::dumpState>},
+    OptionInfo{"screenshot", "MS:FILE", kShot, "write a PNG of the frame at game time MS (repeatable)", addScreenshot},
+    OptionInfo{"start-level", "N", kLevel, "skip the menus and start level N (1 to 30)", setStartLevel},
+    OptionInfo{"autoplay", "", "", "a bot plays the open levels (headless: as fast as it can)", setSwitch<&Options::autoplay>},
+    OptionInfo{"record", "FILE", kFile, "record the input of the run with its seed into FILE", setPath<&Options::record>},
+    OptionInfo{"replay", "FILE", kFile, "replay a recorded run exactly (not with --record)", setPath<&Options::replay>},
+    OptionInfo{"sandbox", "NAME", kSandbox, "open a development scene: water, verlet, actor, camera, collisions or particles", setSandbox},
+    OptionInfo{"unlock-all", "", "", "open every level", setSwitch<&Options::unlockAll>},
+    OptionInfo{"logo", "", "", "show the logo screen before the main menu", setSwitch<&Options::logo>},
 };
 
-const Spec* findSpec(std::string_view name) {
-  for (const Spec& s : kSpecs)
+const OptionInfo* findOption(std::string_view name) {
+  for (const OptionInfo& s : kOptionInfos)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -169,23 +169,23 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
 
     const auto eq = arg.find('=');
     const std::string_view name = arg.substr(2, eq == std::string_view::npos ? std::string_view::npos : eq - 2);
-    const Spec* spec = findSpec(name);
-    if (!spec) return fail(fmt::format("unknown option '--{}'", name));
+    const OptionInfo* option = findOption(name);
+    if (!option) return fail(fmt::format("unknown option '--{}'", name));
 
     std::string_view value;
-    if (spec->meta.empty()) {
+    if (option->meta.empty()) {
       if (eq != std::string_view::npos) return fail(fmt::format("--{}: expected no value, got '{}'", name, arg.substr(eq + 1)));
     } else if (eq != std::string_view::npos) {
       value = arg.substr(eq + 1);
     } else {
       // A following option is not taken as the value ("--log --mute" forgot the file name);
       // a value that really starts with "--" can still be given as --log=--odd-name.
-      if (i + 1 == args.size()) return fail(fmt::format("--{}: expected {}, got nothing", name, spec->expected));
+      if (i + 1 == args.size()) return fail(fmt::format("--{}: expected {}, got nothing", name, option->expected));
       value = args[++i];
     }
-    if (!spec->meta.empty() && (value.empty() || (eq == std::string_view::npos && value.starts_with("--"))))
-      return fail(fmt::format("--{}: expected {}, got '{}'", name, spec->expected, value));
-    if (const std::string_view expected = spec->store(o, value); !expected.empty())
+    if (!option->meta.empty() && (value.empty() || (eq == std::string_view::npos && value.starts_with("--"))))
+      return fail(fmt::format("--{}: expected {}, got '{}'", name, option->expected, value));
+    if (const std::string_view expected = option->store(o, value); !expected.empty())
       return fail(fmt::format("--{}: expected {}, got '{}'", name, expected, value));
     if (o.help || o.version) return {o, {}};
   }
@@ -196,10 +196,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::helpText() {
   std::size_t column = 0;
-  for (const Spec& s : kSpecs) column = std::max(column, s.name.size() + s.meta.size() + 3);
+  for (const OptionInfo& s : kOptionInfos) column = std::max(column, s.name.size() + s.meta.size() + 3);
   column += 3;
   std::string out = fmt::format("Usage: {} [options]\n", kProgram);
-  for (const Spec& s : kSpecs) {
+  for (const OptionInfo& s : kOptionInfos) {
     const std::string usage = s.meta.empty() ? fmt::format("--{}", s.name) : fmt::format("--{} {}", s.name, s.meta);
     out += fmt::format("  {:<{}}{}\n", usage, column, s.help);
   }
