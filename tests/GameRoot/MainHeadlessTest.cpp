@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/ReadJson.hpp"
 #include "Support/RunProgram.hpp"
 #include "Support/TestPaths.hpp"
 
@@ -16,12 +17,9 @@ using nlohmann::json;
 using testsupport::gameProgram;
 using testsupport::runProgram;
 
-namespace {
+using testsupport::readJson;
 
-json readJson(const fs::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
+namespace {
 
 /// Runs the game headless with the data directory `data` for `untilMs`, and returns its state dump.
 json runGame(const fs::path& dir, int untilMs, std::string* output = nullptr) {

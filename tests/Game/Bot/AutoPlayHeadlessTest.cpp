@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Support/ReadJson.hpp"
 #include "Support/RunProgram.hpp"
 #include "Support/TestPaths.hpp"
 
@@ -22,12 +23,9 @@ using nlohmann::json;
 using testsupport::gameProgram;
 using testsupport::runProgram;
 
-namespace {
+using testsupport::readJson;
 
-json readJson(const fs::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
+namespace {
 
 json run(const fs::path& dir, std::vector<std::string> args, std::string* output = nullptr) {
   fs::remove(dir / "s.json");

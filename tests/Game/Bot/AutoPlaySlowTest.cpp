@@ -14,18 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "Game/GameConst.hpp"
+#include "Support/ReadJson.hpp"
 #include "Support/RunProgram.hpp"
 #include "Support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
+using testsupport::readJson;
 
-json readJson(const fs::path& p) {
-  std::ifstream in(p);
-  return json::parse(in);
-}
+namespace {
 
 /// The flowers of a level's layout: its children whose symbol is one of the flowers.
 int layoutFlowers(int level) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/Backends/Cairo/Png.hpp"
+#include "Support/ReadJson.hpp"
 #include "Support/RunProgram.hpp"
 #include "Support/TestPaths.hpp"
 
@@ -16,11 +17,9 @@ namespace fs = std::filesystem;
 using testsupport::gameProgram;
 using testsupport::runProgram;
 
+using testsupport::readJson;
+
 namespace {
-nlohmann::json readJson(const fs::path& p) {
-  std::ifstream in(p);
-  return nlohmann::json::parse(in);
-}
 void writeText(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 }  // namespace
 
