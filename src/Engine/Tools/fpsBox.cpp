@@ -13,8 +13,14 @@
 namespace {
 
 std::uint64_t heapInUse() {
+#ifdef __EMSCRIPTEN__
+  // The browser build's allocator only has the older mallinfo, whose counts are ints.
+  const struct mallinfo m = mallinfo();
+  return std::uint64_t(unsigned(m.uordblks)) + unsigned(m.hblkhd);
+#else
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+#endif
 }
 
 constexpr rt::ColorTransform redBar{1, 1, 1, 1, 250, 0, 0, 0};

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "Runtime/App/WholeNumber.hpp"
+#include "Runtime/Core/Decimal.hpp"
 
 namespace rt {
 namespace {
@@ -73,10 +73,7 @@ std::string_view canonicalKey(std::string_view k) {
   return {};
 }
 
-bool coordinate(std::string_view s, double& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-}
+bool coordinate(std::string_view s, double& out) { return parseDouble(s, out); }
 
 // The fields of one line, comment cut off, read left to right.
 class Fields {

@@ -339,7 +339,8 @@ std::vector<SymbolReader::Frame> SymbolReader::readFrames(const json& entries, c
         if (frames.empty()) cw.fail("the first frame has nothing to change");
         if (!ch->is_object()) cw.fail("expected an object of parts by id, got " + show(*ch));
         for (const auto& [id, props] : ch->items()) {
-          const auto part = std::find_if(f.parts.begin(), f.parts.end(), [&](const Part& p) { return p.slot == "id:" + id; });
+          const std::string slot = "id:" + id;
+          const auto part = std::find_if(f.parts.begin(), f.parts.end(), [&](const Part& p) { return p.slot == slot; });
           if (part == f.parts.end()) cw.in(id).fail("no part with this id on the frame before");
           cw.in(id).allowOnly(props, {kPlacementFields});
           readPlacement(props, cw.in(id), *part);
