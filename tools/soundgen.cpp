@@ -1,8 +1,9 @@
 // soundgen: makes every sound of the game from the recipes in assets/sounds/, at build time.
 //
-//   soundgen --out DIR [--jobs N] [--only NAME] RECIPE.json...
+//   soundgen --out DIR [--jobs N] [--only NAME] [--ogg] RECIPE.json...
 //
-// Effects and voices become DIR/NAME.wav (16-bit), music DIR/NAME.ogg. Each asset is rendered
+// Effects and voices become DIR/NAME.wav (16-bit), music DIR/NAME.ogg; with --ogg every sound
+// is Ogg Vorbis (the web build, where what the player downloads counts). Each asset is rendered
 // by our synthesiser (and espeak-ng for spoken lines), finished (loops joined, one-shots faded,
 // levelled to their kind's loudness under the peak ceiling) and written; files of other names
 // in DIR are removed. DIR/sounds.txt, written last, lists every asset with its figures.
@@ -32,13 +33,16 @@ using namespace soundgen;
 
 namespace {
 
-const char* kUsage = "usage: soundgen --out DIR [--jobs N] [--only NAME] RECIPE.json...\n";
+const char* kUsage = "usage: soundgen --out DIR [--jobs N] [--only NAME] [--ogg] RECIPE.json...\n";
 constexpr float kOggQuality = 0.35f;
+// Short effects are mostly attack: a little more quality keeps their transients clean.
+constexpr float kOggEffectQuality = 0.5f;
 
 struct Options {
   fs::path out;
   unsigned jobs = 0;  // 0: one per core
   std::string only;
+  bool allOgg = false;
   std::vector<fs::path> recipes;
 };
 
@@ -56,6 +60,8 @@ Options parseArguments(ToolArguments& args) {
       o.jobs = unsigned(n);
     } else if (arg == "--only") {
       o.only = args.value();
+    } else if (arg == "--ogg") {
+      o.allOgg = true;
     } else if (args.isOption()) {
       args.unknownOption();
     } else {
@@ -86,13 +92,14 @@ const char* kindName(Kind k) {
   return "?";
 }
 
-Made make(const Sound& s, const fs::path& dir) {
+Made make(const Sound& s, const fs::path& dir, bool allOgg) {
   Made m;
   try {
     Buffer b = render(s);
     m.figures = finish(s, b);
-    m.file = dir / (s.name + (isMusic(s.kind) ? ".ogg" : ".wav"));
-    if (isMusic(s.kind)) writeOgg(m.file, b, kOggQuality);
+    const bool ogg = allOgg || isMusic(s.kind);
+    m.file = dir / (s.name + (ogg ? ".ogg" : ".wav"));
+    if (ogg) writeOgg(m.file, b, isMusic(s.kind) ? kOggQuality : kOggEffectQuality);
     else writeWav(m.file, b);
     m.bytes = fs::file_size(m.file);
   } catch (const std::exception& e) {
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < std::min<std::size_t>(jobs, sounds.size()); ++t)
     workers.emplace_back([&] {
-      for (std::size_t k; (k = next.fetch_add(1)) < order.size();) made[order[k]] = make(sounds[order[k]], opt.out);
+      for (std::size_t k; (k = next.fetch_add(1)) < order.size();) made[order[k]] = make(sounds[order[k]], opt.out, opt.allOgg);
     });
   for (auto& w : workers) w.join();
 

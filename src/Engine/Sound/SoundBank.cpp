@@ -34,6 +34,7 @@ void SoundBank::Play(const std::shared_ptr<GameObject>& object, bool positionLoc
     if (positionLock) PositionalLock = true;
   }
   Stopped = false;
+  asked_ = true;
   if (ActiveInstances >= channel_->MaxInstances || Samples.empty()) return;
   Volume(channelVolume());
   if (!object) Pan(channel_->Pan());
@@ -102,8 +103,20 @@ Sample& SoundBank::pick() const {
 
 double SoundBank::channelVolume() const { return channel_->Mute() != 0 ? 0 : channel_->Volume(); }
 
+void SoundBank::SoundsArrived() {
+  bool gained = false;
+  for (auto& sample : Samples) {
+    if (sample->Sound()) continue;
+    const std::string asset = sample->SoundFile();
+    sample->SoundFile(asset);
+    gained = gained || sample->Sound() != nullptr;
+  }
+  if (gained && loop_ && asked_ && !Playing) Play(attached_.lock());
+}
+
 void SoundBank::Stop(const std::function<void()>& onStopped) {
   Stopped = true;
+  asked_ = false;
   ActiveInstances = 0;
   if (CurrentSample) {
     CurrentSample->Volume(0);

@@ -70,6 +70,9 @@ class SoundBank {
   void Fade(double volume, double ms, bool stop = false, std::function<void()> onFinish = nullptr);
   /// Plays from volume 0 up to full volume 1 (not the channel's) over `ms`.
   void FadeIn(double ms = 3000);
+  /// Sound files may have arrived since start-up: samples without a sound read theirs again,
+  /// and a looping bank that was asked to play while it had nothing to sound starts now.
+  void SoundsArrived();
   /// SilenceFrequency = 0.
   void DisableSilence() { SilenceFrequency = 0; }
   /// Appends an owned sample with the channel's volume and pan; CurrentSample = the first.
@@ -112,6 +115,7 @@ class SoundBank {
   Sample* nextSample_ = nullptr;  // the sample chosen to continue a loop
   std::weak_ptr<GameObject> attached_;
   std::weak_ptr<Listener2D> listener_;  // the listener it registered with
+  bool asked_ = false;  // Play was called and no Stop since
   double leftPeak_ = 0;
   double rightPeak_ = 0;
   std::vector<std::shared_ptr<rt::Tween>> fades_;  // each fade is held until it ends

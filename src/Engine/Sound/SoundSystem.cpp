@@ -99,6 +99,12 @@ rt::SoundLibrary* SoundSystem::Library() {
   return app ? &app->sounds() : nullptr;
 }
 
+void SoundSystem::SoundsArrived() {
+  if (rt::SoundLibrary* library = Library()) library->forgetMissing();
+  if (!state().banks) return;
+  for (auto& [key, bank] : *state().banks) bank->SoundsArrived();
+}
+
 void SoundSystem::Reset() {
   State& s = state();
   s.banks = nullptr;

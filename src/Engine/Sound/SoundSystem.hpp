@@ -71,6 +71,10 @@ class SoundSystem {
   /// Where assets come from: the given library, else the running app's, else null.
   [[nodiscard]] static rt::SoundLibrary* Library();
 
+  /// Sound files that were missing may be there now: the library reads again, and every bank
+  /// takes what it lacked (a looping bank asked to play meanwhile starts).
+  static void SoundsArrived();
+
   /// Lets go of the catalogue, the mixer, the settings and the output (tests start clean).
   static void Reset();
 

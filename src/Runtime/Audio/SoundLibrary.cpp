@@ -30,6 +30,10 @@ std::shared_ptr<const SoundData> SoundLibrary::get(std::string_view typeName) {
   return sound;
 }
 
+void SoundLibrary::forgetMissing() {
+  std::erase_if(sounds_, [](const auto& entry) { return entry.second == nullptr; });
+}
+
 std::shared_ptr<const SoundData> SoundLibrary::load(const std::string& typeName) const {
   if (!isTypeName(typeName)) {
     log::warn("sound '{}': not a sound type name", typeName);

@@ -25,6 +25,9 @@ class SoundLibrary {
 
   /// The sound of that type name, read on first use; null if it cannot be had (logged once per name).
   std::shared_ptr<const SoundData> get(std::string_view typeName);
+  /// Forgets which names had no file, so that the next request reads again: files may arrive
+  /// after start-up (the web page fetches its music once the menu shows).
+  void forgetMissing();
 
   [[nodiscard]] const std::filesystem::path& directory() const { return directory_; }
   [[nodiscard]] int sampleRate() const { return sampleRate_; }

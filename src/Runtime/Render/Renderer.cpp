@@ -1,8 +1,9 @@
 #include "Runtime/Render/Renderer.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -97,7 +98,13 @@ void paintText(Canvas& c, const TextField& t) {
 struct Hasher {
   std::uint64_t h = 0xCBF29CE484222325ull;
   void add(std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull ^ (h >> 31); }
-  void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+  void add(double v) {
+    // Hashed by its bits: any change to the number changes the signature.
+    static_assert(sizeof(double) == sizeof(std::uint64_t));
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    add(bits);
+  }
   void add(const Matrix& m) {
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) add(v);
   }
@@ -459,7 +466,16 @@ Renderer::Renderer(CanvasFactory& factory, int threads)
     : impl_(std::make_unique<Impl>(*this, factory, threads > 0 ? threads : defaultThreads())) {}
 
 int Renderer::defaultThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;  // a web build without threads: the page's one thread draws the whole frame
+#else
+  // LB_RENDER_THREADS=N draws in N bands (1 to 16): benchmarks of one core, odd machines.
+  if (const char* env = std::getenv("LB_RENDER_THREADS")) {
+    const int n = std::atoi(env);
+    if (n >= 1 && n <= 16) return n;
+  }
   return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#endif
 }
 
 int Renderer::threads() const { return impl_->queue.threads(); }

@@ -27,6 +27,12 @@ bool isOpenableAddress(std::string_view a) {
   return true;
 }
 
+namespace {
+AddressOpener installedOpener = nullptr;
+}  // namespace
+
+void setAddressOpener(AddressOpener opener) { installedOpener = opener; }
+
 bool openAddress(std::string_view address) {
   if (!isOpenableAddress(address)) {
     log::warn("refused to open '{}': only http and https addresses are opened", address);
@@ -38,6 +44,14 @@ bool openAddress(std::string_view address) {
     return true;
   }
   std::string arg(address);
+  if (installedOpener) {
+    const bool opened = installedOpener(arg);
+    if (opened)
+      log::info("opened {}", address);
+    else
+      log::warn("cannot open {}", address);
+    return opened;
+  }
   char prog[] = "xdg-open";
   char* argv[] = {prog, arg.data(), nullptr};
   pid_t pid = 0;

@@ -12,8 +12,14 @@ namespace rt {
 /// spaces or control characters.
 [[nodiscard]] bool isOpenableAddress(std::string_view address);
 
-/// Opens the address with the desktop's launcher (xdg-open). Refused addresses and launch
-/// failures are logged and return false; the game never waits for the browser.
+/// Opens the address with the desktop's launcher (xdg-open), or with the opener a backend set.
+/// Refused addresses and launch failures are logged and return false; the game never waits
+/// for the browser.
 bool openAddress(std::string_view address);
+
+/// How a backend that is itself in a browser opens an address (the web page: a new tab). Only
+/// addresses that passed isOpenableAddress reach it; null brings back the desktop's launcher.
+using AddressOpener = bool (*)(const std::string& address);
+void setAddressOpener(AddressOpener opener);
 
 }  // namespace rt

@@ -208,6 +208,12 @@ json JsonFile::load() {
   return json::object();
 }
 
+namespace {
+std::uint64_t completedSaves = 0;
+}  // namespace
+
+std::uint64_t JsonFile::savesCompleted() { return completedSaves; }
+
 bool JsonFile::save(const json& record, SaveStep last) {
   if (!mayReplace_) {
     log::error("cannot save {}: a damaged file there could not be set aside", path_.string());
@@ -232,7 +238,9 @@ bool JsonFile::save(const json& record, SaveStep last) {
   if (last == SaveStep::Replace) return true;
 
   const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-  return syncDirectory(path_, dir);
+  const bool synced = syncDirectory(path_, dir);
+  ++completedSaves;  // the new file is in place either way
+  return synced;
 }
 
 bool JsonFile::makeDirectory(const fs::path& dir) {

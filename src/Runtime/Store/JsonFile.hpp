@@ -18,6 +18,7 @@
 //   record["muted"] = true;
 //   if (!file.save(record)) { /* logged; the old file is intact */ }
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,10 @@ class JsonFile {
   /// Creates `dir` and its parents. Returns false, with a log line, if it cannot; whoever keeps
   /// files there then goes on in memory and its saves fail.
   static bool makeDirectory(const std::filesystem::path& dir);
+
+  /// Saves completed in this run, by every JsonFile. The web page copies the data directory
+  /// into the browser's storage whenever this has moved since it last looked.
+  [[nodiscard]] static std::uint64_t savesCompleted();
 
  private:
   std::filesystem::path path_;

@@ -1,0 +1,40 @@
+#pragma once
+// The web page's sound output. Browsers start sound only after the player's first tap or key,
+// so the device begins silent: it mixes into nothing on the game clock (plays still end and
+// report completion). Once the page's audio graph runs (an AudioWorklet where the browser has
+// one, else a ScriptProcessor), every update mixes just enough to keep the page's queue
+// kLeadMs ahead of what the speakers have played, and hands the block to the page. The page
+// has no threads: the music streamer is serviced before each block, on this thread.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "Runtime/Audio/AudioDevice.hpp"
+#include "Runtime/Audio/HeadlessAudio.hpp"
+
+namespace rt {
+
+class AudioMixer;
+
+class WebAudioDevice final : public AudioDevice {
+ public:
+  /// How far ahead of the speakers the page's queue is kept: a frame of a 30 Hz display plus a
+  /// little, so a late frame does not starve the output.
+  static constexpr double kLeadMs = 36;
+
+  WebAudioDevice(AudioMixer& mixer, double clockMs);
+
+  void update(double clockMs) override;
+  [[nodiscard]] bool audible() const override;
+
+ private:
+  AudioMixer& mixer_;
+  // Mixes in both phases: on the clock while silent, into block_ while sound runs. Made anew
+  // on the clock whenever sound stops, so a silent spell never mixes the time it was heard.
+  std::optional<HeadlessAudio> pull_;
+  bool sounding_ = false;
+  std::vector<float> block_;
+};
+
+}  // namespace rt

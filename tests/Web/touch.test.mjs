@@ -1,0 +1,99 @@
+// On a phone-sized touch screen: the picture keeps 4:3 at the device's pixel ratio (capped),
+// taps reach the buttons, a tap in play throws the ladybug, and the page itself never scrolls.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { openPage, stageToPage, startBrowser, state, waitForState } from './support.mjs';
+
+let web;
+before(async () => { web = await startBrowser(); });
+after(async () => { await web.close(); });
+
+const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function tap(page, x, y) {
+  const p = await stageToPage(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+test('the canvas fills a phone screen at 4:3 with bars, its backing store capped', async () => {
+  const { page, errors, context } = await openPage(web.browser, web.url('seed=5'), phone);
+  const box = await page.locator('#stage').boundingBox();
+  assert.equal(Math.round(box.height), 390, 'as tall as the screen');
+  assert.equal(Math.round(box.width), 520, 'never stretched: 4:3');
+  assert.equal(Math.round(box.x), (844 - 520) / 2, 'centred between bars');
+  const backing = await page.evaluate(() => [document.getElementById('stage').width, document.getElementById('stage').height]);
+  assert.deepEqual(backing, [1560, 1170], '520 x 390 at pixel ratio 3');
+
+  const desk = await openPage(web.browser, web.url('seed=5'),
+    { viewport: { width: 1280, height: 1000 }, deviceScaleFactor: 2 });
+  const deskBacking = await desk.page.evaluate(() => [document.getElementById('stage').width, document.getElementById('stage').height]);
+  assert.deepEqual(deskBacking, [1600, 1200], 'at most 1600 x 1200');
+  await desk.context.close();
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('taps open the level selection, then level 1, and a tap in play throws', async () => {
+  const { page, errors, context } = await openPage(web.browser, web.url('seed=5'), phone);
+  await waitForState(page, (s) => s.screen === 'MainMenu', 30000, 'the main menu');
+  await page.waitForTimeout(1500);  // the menu's buttons have come in
+  await tap(page, 400, 245);  // Play
+  await waitForState(page, (s) => s.screen === 'LevelsScreen', 15000, 'the level selection');
+  await page.waitForTimeout(1500);
+  await tap(page, 90, 182);  // level 1
+  let s = await waitForState(page, (st) => st.level === 1, 15000, 'level 1');
+  assert.equal(s.level, 1);
+
+  // Close what covers play (the interstitial's Continue, level 1's card) and wait for play.
+  const playing = 0;
+  const until = Date.now() + 60000;
+  while ((s = await state(page)).gameState !== playing || s.screen !== 'Level') {
+    assert.ok(Date.now() < until, `play never began: ${JSON.stringify(s)}`);
+    await tap(page, 400, 380);
+    await page.waitForTimeout(700);
+  }
+  await waitForState(page, (st) => st.ladybug === null, 10000, 'the ladybug at home');
+  await page.waitForTimeout(600);
+  await tap(page, 600, 150);  // up into the sky
+  await waitForState(page, (st) => st.ladybug !== null, 10000, 'a thrown ladybug');
+
+  const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.scrollingElement.scrollTop]);
+  assert.deepEqual(scrolled, [0, 0, 0], 'the page never scrolls');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The throws of tests/Game/scripts/level1-throws.txt, as taps at the same game times on the
+// held clock: the page's game goes where the headless program's goes.
+const LEVEL1_TAPS = [
+  [7000, 400, 381],  // "Continue" on the interstitial
+  [8000, 400, 200],  // straight up
+  [30000, 250, 120],  // up to the left
+  [50000, 560, 60],  // up to the right: the last flower
+];
+
+async function runUntil(page, ms) {
+  await page.evaluate((t) => globalThis.ladybugBay.runUntil(t), ms);
+  return waitForState(page, (s) => s.time_ms >= ms, 60000, `game time ${ms}`);
+}
+
+test('level 1 played by touch reaches its results, and the progress survives a reload', async () => {
+  const { page, errors, context } = await openPage(web.browser, web.url('seed=3&start-level=1&held-clock'), phone);
+  for (const [ms, x, y] of LEVEL1_TAPS) {
+    await runUntil(page, ms);
+    await tap(page, x, y);
+  }
+  const s = await runUntil(page, 70000);
+  assert.equal(s.flowersLeft, 0, 'every flower gathered');
+  assert.equal(s.screen, 'ResultsScreen');
+  assert.deepEqual(s.progress, [0, 1], 'level 1 completed');
+  assert.ok(s.maxScores[0] > 0 && s.maxScores[0] === s.score, 'its score is the best');
+
+  await page.goto(web.url('seed=3'));  // the same browser profile, a new run
+  await page.waitForFunction(() => globalThis.ladybugBay && globalThis.ladybugBay.ready);
+  const again = await state(page);
+  assert.deepEqual(again.progress, [0, 1], 'kept in the browser\'s storage');
+  assert.equal(again.maxScores[0], s.score);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
