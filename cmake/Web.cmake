@@ -36,10 +36,18 @@ set(ENV{PKG_CONFIG_LIBDIR} "${LB_WASM_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CAIRO IMPORTED_TARGET cairo cairo-ft freetype2 pixman-1)
+pkg_check_modules(CAIRO cairo cairo-ft freetype2 pixman-1)
 if(NOT CAIRO_FOUND)
   message(FATAL_ERROR "no cairo for wasm in ${LB_WASM_DEPS}: run scripts/web/build-deps first")
 endif()
+# The toolchain looks for libraries only inside Emscripten's own tree, so the target that the
+# desktop gets from pkg-config is made here from its flags.
+add_library(PkgConfig::CAIRO INTERFACE IMPORTED)
+set_target_properties(PkgConfig::CAIRO PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${CAIRO_INCLUDE_DIRS}"
+  INTERFACE_LINK_DIRECTORIES "${CAIRO_LIBRARY_DIRS}"
+  INTERFACE_LINK_LIBRARIES "${CAIRO_LIBRARIES}"
+  INTERFACE_COMPILE_OPTIONS "${CAIRO_CFLAGS_OTHER}")
 
 if(NOT EXISTS ${LB_HOST_BUILD_DIR}/tools/soundgen)
   message(FATAL_ERROR "the web build makes its sounds with the desktop build's soundgen: "

@@ -1,6 +1,6 @@
 # After the web page links: the page's other files and the music go beside it in the site.
 #   cmake -DASSETS=<build>/assets -DSITE=<site> -DPAGE=<page sources> -P WebSite.cmake
-file(COPY ${PAGE}/audio-worklet.js DESTINATION ${SITE})
+file(COPY ${PAGE}/index.html ${PAGE}/page.js ${PAGE}/audio-worklet.js DESTINATION ${SITE})
 file(GLOB music ${ASSETS}/sounds/*_music.ogg)
 file(REMOVE_RECURSE ${SITE}/music)
 file(MAKE_DIRECTORY ${SITE}/music)

@@ -47,7 +47,7 @@ test('a hidden page is paused, and goes on where it was when shown', async () =>
   await context.close();
 });
 
-test('sound starts on the first tap, through a worklet, with at most 50 ms of latency', async () => {
+test('sound starts on the first tap, through a worklet, with at most 50 ms of latency, and the music plays', async () => {
   const { page, errors, context } = await openPage(web.browser, web.url('seed=2'), desktop);
   assert.equal((await page.evaluate(() => globalThis.ladybugBay.audio())).output, 'none', 'silent before a tap');
   await page.mouse.click(20, 20);
@@ -56,6 +56,8 @@ test('sound starts on the first tap, through a worklet, with at most 50 ms of la
   const audio = await page.evaluate(() => globalThis.ladybugBay.audio());
   assert.equal(audio.output, 'audio-worklet');
   assert.ok(audio.latencyMs <= 50, `latency ${audio.latencyMs.toFixed(1)} ms`);
+  // The menu's music, fetched after the menu came up, is playing.
+  await page.waitForFunction(() => globalThis.ladybugBay.audio().peak > 0.02, null, { timeout: 10000 });
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -41,20 +41,17 @@ test('taps open the level selection, then level 1, and a tap in play throws', as
   await waitForState(page, (s) => s.screen === 'LevelsScreen', 15000, 'the level selection');
   await page.waitForTimeout(1500);
   await tap(page, 90, 182);  // level 1
-  let s = await waitForState(page, (st) => st.level === 1, 15000, 'level 1');
+  const s = await waitForState(page, (st) => st.level === 1, 15000, 'level 1');
   assert.equal(s.level, 1);
 
-  // Close what covers play (the interstitial's Continue, level 1's card) and wait for play.
-  const playing = 0;
-  const until = Date.now() + 60000;
-  while ((s = await state(page)).gameState !== playing || s.screen !== 'Level') {
-    assert.ok(Date.now() < until, `play never began: ${JSON.stringify(s)}`);
-    await tap(page, 400, 380);
-    await page.waitForTimeout(700);
-  }
-  await waitForState(page, (st) => st.ladybug === null, 10000, 'the ladybug at home');
-  await page.waitForTimeout(600);
-  await tap(page, 600, 150);  // up into the sky
+  // Play begins after the opening pan; level 1's interstitial comes up soon after, and its
+  // "Continue" keeps the tap to itself. Then the ladybug is home and a tap in the sky throws.
+  await waitForState(page, (st) => st.gameState === 0, 30000, 'play');
+  await page.waitForTimeout(2500);
+  await tap(page, 400, 381);
+  await waitForState(page, (st) => st.ladybug === null, 40000, 'the ladybug at home');
+  await page.waitForTimeout(1000);
+  await tap(page, 600, 150);
   await waitForState(page, (st) => st.ladybug !== null, 10000, 'a thrown ladybug');
 
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.scrollingElement.scrollTop]);

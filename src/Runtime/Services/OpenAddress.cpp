@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -28,30 +30,14 @@ bool isOpenableAddress(std::string_view a) {
 }
 
 namespace {
-AddressOpener installedOpener = nullptr;
-}  // namespace
 
-void setAddressOpener(AddressOpener opener) { installedOpener = opener; }
-
-bool openAddress(std::string_view address) {
-  if (!isOpenableAddress(address)) {
-    log::warn("refused to open '{}': only http and https addresses are opened", address);
-    return false;
-  }
-  if (const char* off = std::getenv("LB_NO_BROWSER"); off && *off) {
-    // Tests and bots: say what would have been opened, open nothing.
-    log::info("would open {}", address);
-    return true;
-  }
+#if defined(__EMSCRIPTEN__)
+// A web page has no launcher of its own: its backend installs one that opens a tab.
+constexpr AddressOpener kLauncher = nullptr;
+#else
+// The desktop's launcher, started directly with the address as its one argument.
+bool openWithLauncher(const std::string& address) {
   std::string arg(address);
-  if (installedOpener) {
-    const bool opened = installedOpener(arg);
-    if (opened)
-      log::info("opened {}", address);
-    else
-      log::warn("cannot open {}", address);
-    return opened;
-  }
   char prog[] = "xdg-open";
   char* argv[] = {prog, arg.data(), nullptr};
   pid_t pid = 0;
@@ -67,6 +53,32 @@ bool openAddress(std::string_view address) {
     int status = 0;
     return waitpid(p, &status, WNOHANG) != 0;
   });
+  return true;
+}
+constexpr AddressOpener kLauncher = openWithLauncher;
+#endif
+
+AddressOpener installedOpener = kLauncher;
+
+}  // namespace
+
+void setAddressOpener(AddressOpener opener) { installedOpener = opener ? opener : kLauncher; }
+
+bool openAddress(std::string_view address) {
+  if (!isOpenableAddress(address)) {
+    log::warn("refused to open '{}': only http and https addresses are opened", address);
+    return false;
+  }
+  if (const char* off = std::getenv("LB_NO_BROWSER"); off && *off) {
+    // Tests and bots: say what would have been opened, open nothing.
+    log::info("would open {}", address);
+    return true;
+  }
+  if (!installedOpener) {
+    log::warn("cannot open {}: nothing here opens addresses", address);
+    return false;
+  }
+  if (!installedOpener(std::string(address))) return false;
   log::info("opened {}", address);
   return true;
 }

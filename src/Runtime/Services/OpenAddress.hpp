@@ -17,8 +17,9 @@ namespace rt {
 /// for the browser.
 bool openAddress(std::string_view address);
 
-/// How a backend that is itself in a browser opens an address (the web page: a new tab). Only
-/// addresses that passed isOpenableAddress reach it; null brings back the desktop's launcher.
+/// How a backend that is itself in a browser opens an address (the web page: a new tab), false
+/// when it could not (it logs why). Only addresses that passed isOpenableAddress reach it; null
+/// brings back the desktop's launcher.
 using AddressOpener = bool (*)(const std::string& address);
 void setAddressOpener(AddressOpener opener);
 

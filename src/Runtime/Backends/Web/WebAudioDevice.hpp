@@ -3,7 +3,8 @@
 // so the device begins silent: it mixes into nothing on the game clock (plays still end and
 // report completion). Once the page's audio graph runs (an AudioWorklet where the browser has
 // one, else a ScriptProcessor), every update mixes just enough to keep the page's queue
-// kLeadMs ahead of what the speakers have played, and hands the block to the page. The page
+// kLeadMs ahead of what the speakers have played, and hands the block to the page. Updates
+// come with every animation frame and whenever the worklet says its queue runs low. The page
 // has no threads: the music streamer is serviced before each block, on this thread.
 
 #include <cstdint>
@@ -19,9 +20,9 @@ class AudioMixer;
 
 class WebAudioDevice final : public AudioDevice {
  public:
-  /// How far ahead of the speakers the page's queue is kept: a frame of a 30 Hz display plus a
-  /// little, so a late frame does not starve the output.
-  static constexpr double kLeadMs = 36;
+  /// How far ahead of the speakers the page's queue is kept: room for one long task of the
+  /// page (a frame drawn at 1600 x 1200) between two top-ups.
+  static constexpr double kLeadMs = 28;
 
   WebAudioDevice(AudioMixer& mixer, double clockMs);
 

@@ -62,6 +62,7 @@ struct Page {
   std::vector<std::uint32_t> rgba;
   std::uint64_t savesSeen = 0;
   std::function<void()> soundsArrived;
+  AudioDevice* audio = nullptr;  // the app owns it
 
   void tick() {
     if (gameTarget > clock::now()) clock::advance(gameTarget - clock::now());
@@ -144,7 +145,11 @@ EM_BOOL onAnimationFrame(double wallMs, void*) {
   return EM_TRUE;
 }
 
-bool openInNewTab(const std::string& address) { return lb_page_open(address.c_str()) != 0; }
+bool openInNewTab(const std::string& address) {
+  if (lb_page_open(address.c_str()) != 0) return true;
+  log::warn("cannot open {}: the browser refused a new tab", address);
+  return false;
+}
 
 }  // namespace
 
@@ -153,9 +158,12 @@ bool pageSwitch(const char* name) { return lb_page_switch(name) != 0; }
 void showFailure(const std::string& message) { lb_page_failed(message.c_str()); }
 
 void start(App& app, std::optional<InputScript> script, std::function<void()> soundsArrived) {
-  app.setAudioDevice(std::make_unique<WebAudioDevice>(app.mixer(), clock::now()));
+  auto audio = std::make_unique<WebAudioDevice>(app.mixer(), clock::now());
+  AudioDevice* device = audio.get();
+  app.setAudioDevice(std::move(audio));
   setAddressOpener(openInNewTab);
   page = new Page(app, std::move(script));  // lives as long as the page
+  page->audio = device;
   page->soundsArrived = std::move(soundsArrived);
   page->gameTarget = clock::now();
   page->nextTickWall = lb_page_now();
@@ -191,6 +199,11 @@ EMSCRIPTEN_KEEPALIVE void lb_web_set_active(int active) {
   if (!rt::web::page) return;
   rt::web::page->app.setActive(active != 0);
   if (active) rt::web::page->nextTickWall = lb_page_now();  // the hidden spell is not played
+}
+
+/// The sound output's queue runs low: mix more now, between frames.
+EMSCRIPTEN_KEEPALIVE void lb_web_audio_pump() {
+  if (rt::web::page) rt::web::page->audio->update(rt::clock::now());
 }
 
 /// The music fetched after start-up is in the assets folder now.

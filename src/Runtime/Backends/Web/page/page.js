@@ -1,10 +1,13 @@
-// The page around the game (runs first inside index.js): the query parameters become the
-// game's command line, the canvas is kept at 4:3 in the window, pointer, touch and keys go to
-// the game, sound is started on the first tap, the save folder is kept in the browser's
-// storage, and a loading bar shows the download. The game's side is WebBackend.cpp.
+// The page around the game (loaded before index.js, which takes up the Module made here): the
+// query parameters become the game's command line, the canvas is kept at 4:3 in the window,
+// pointer, touch and keys go to the game, sound is started on the first tap, the save folder
+// is kept in the browser's storage, and a loading bar shows the download. The game's side is
+// WebBackend.cpp.
+var Module = {};
 (function () {
   'use strict';
   const MIXER_RATE = 44100;
+  const LOW_WATER = Math.round(MIXER_RATE * 0.012);  // the worklet asks for more below 12 ms
   const MAX_BACKING = 1600;  // pixels across the canvas's backing store at most (1600 x 1200)
   const DATA_DIR = '/data';
 
@@ -104,43 +107,88 @@
   }
   Module.onAbort = (what) => failed('The game stopped: ' + what);
 
-  // ---- storage: the save folder lives in IndexedDB; a browser that refuses it plays on
-  const storage = { kept: true, syncing: false, again: false };
+  // ---- storage: the save folder is mirrored into IndexedDB; a browser that refuses it plays on
+  // The game saves into /data (in memory). After every save the page writes the files that
+  // changed, in one transaction committed in the same task, so that closing the tab right
+  // after a level still keeps it; at start-up the folder is filled from the database.
+  const storage = { kept: true, db: null, written: new Map() };  // path -> version written
   function refuseStorage(why) {
     if (!storage.kept) return;
     storage.kept = false;
+    storage.db = null;
     console.warn('storage refused: ' + why);
     show('This browser keeps no storage for the page: your progress will not be kept.', 6000);
   }
+  function filesUnder(dir) {
+    const FS = Module.FS;
+    const out = [];
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const st = FS.stat(path);
+      if (FS.isDir(st.mode)) out.push(...filesUnder(path));
+      else if (FS.isFile(st.mode)) out.push({ path, version: st.mtime.getTime() + ':' + st.size });
+    }
+    return out;
+  }
   function syncStorage() {
-    if (!storage.kept) return;
-    if (storage.syncing) { storage.again = true; return; }
-    storage.syncing = true;
-    FS.syncfs(false, (err) => {
-      storage.syncing = false;
-      if (err) refuseStorage(String(err));
-      if (storage.again) { storage.again = false; syncStorage(); }
-    });
+    if (!storage.db) return;
+    try {
+      const files = filesUnder(DATA_DIR);
+      const present = new Set(files.map((f) => f.path));
+      const changed = files.filter((f) => storage.written.get(f.path) !== f.version);
+      const gone = [...storage.written.keys()].filter((p) => !present.has(p));
+      if (changed.length === 0 && gone.length === 0) return;
+      const tx = storage.db.transaction('files', 'readwrite');
+      const store = tx.objectStore('files');
+      for (const f of changed) {
+        store.put(Module.FS.readFile(f.path), f.path);
+        storage.written.set(f.path, f.version);
+      }
+      for (const p of gone) {
+        store.delete(p);
+        storage.written.delete(p);
+      }
+      tx.onerror = () => refuseStorage(String(tx.error));
+      if (tx.commit) tx.commit();  // on its way now, not when this task ends
+    } catch (e) {
+      refuseStorage(String(e));
+    }
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    FS.mkdir(DATA_DIR);
-    let usable = false;
-    try { usable = typeof indexedDB !== 'undefined' && indexedDB !== null; } catch (e) { usable = false; }
-    if (!usable) { refuseStorage('no IndexedDB'); return; }
-    try { FS.mount(IDBFS, {}, DATA_DIR); } catch (e) { refuseStorage(String(e)); return; }
-    addRunDependency('ladybug-store');
-    FS.syncfs(true, (err) => {
-      if (err) {
-        // What little may have been read stays in memory; nothing more is written.
-        refuseStorage(String(err));
-      }
-      removeRunDependency('ladybug-store');
-    });
+    Module.FS.mkdir(DATA_DIR);
+    let request;
+    try { request = indexedDB.open('ladybug-bay', 1); } catch (e) { refuseStorage(String(e)); return; }
+    Module.addRunDependency('ladybug-store');
+    const done = () => Module.removeRunDependency('ladybug-store');
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onerror = () => { refuseStorage(String(request.error)); done(); };
+    request.onsuccess = () => {
+      const db = request.result;
+      const read = db.transaction('files', 'readonly').objectStore('files').openCursor();
+      read.onerror = () => { refuseStorage(String(read.error)); done(); };
+      read.onsuccess = () => {
+        const cursor = read.result;
+        if (cursor) {
+          const path = String(cursor.key);
+          if (path.startsWith(DATA_DIR + '/') && !path.includes('/../')) {
+            Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+            Module.FS.writeFile(path, cursor.value);
+            const st = Module.FS.stat(path);
+            storage.written.set(path, st.mtime.getTime() + ':' + st.size);
+          }
+          cursor.continue();
+          return;
+        }
+        storage.db = db;
+        done();
+      };
+    };
   });
 
   // ---- sound: Web Audio fed by the game's mixer, started by the first tap or key
-  const audio = { context: null, node: null, kind: 'none', produced: 0, origin: 0, queue: null };
+  const audio = { context: null, node: null, kind: 'none', produced: 0, origin: 0, queue: null, starved: 0, peak: 0 };
   function startAudio() {
     if (audio.context) {
       if (audio.context.state === 'suspended') audio.context.resume();
@@ -169,8 +217,13 @@
     };
     if (ctx.audioWorklet && window.isSecureContext) {
       ctx.audioWorklet.addModule('audio-worklet.js').then(() => {
-        connect(new AudioWorkletNode(ctx, 'ladybug-output',
-          { numberOfInputs: 0, outputChannelCount: [2], processorOptions: { step } }), 'audio-worklet');
+        const node = new AudioWorkletNode(ctx, 'ladybug-output',
+          { numberOfInputs: 0, outputChannelCount: [2], processorOptions: { step, lowWater: LOW_WATER } });
+        node.port.onmessage = (e) => {
+          audio.starved = e.data;
+          if (started) Module._lb_web_audio_pump();
+        };
+        connect(node, 'audio-worklet');
       }, scriptProcessor);
     } else {
       scriptProcessor();
@@ -191,6 +244,9 @@
     push(samples, frames) {
       const block = new Float32Array(samples);  // a copy: the game reuses its buffer
       audio.produced += frames;
+      let peak = 0;
+      for (let i = 0; i < block.length; i++) peak = Math.max(peak, Math.abs(block[i]));
+      audio.peak = Math.max(audio.peak * 0.5, peak);  // the loudest of the last few blocks
       if (audio.queue) audio.queue.add(block);
       else audio.node.port.postMessage(block, [block.buffer]);
     },
@@ -301,7 +357,7 @@
       fetch('music/' + name).then((r) => {
         if (!r.ok) throw new Error(name + ': ' + r.status);
         return r.arrayBuffer();
-      }).then((bytes) => FS.writeFile('/assets/sounds/' + name, new Uint8Array(bytes)))))).then(
+      }).then((bytes) => Module.FS.writeFile('/assets/sounds/' + name, new Uint8Array(bytes)))))).then(
       () => Module._lb_web_sounds_arrived(),
       (e) => console.warn('music: ' + e.message));
   }
@@ -315,6 +371,7 @@
       image.data.set(bytes);
       context.putImageData(image, 0, 0);
       if (!loading.classList.contains('done')) {
+        performance.mark('ladybug-menu-up');
         loading.classList.add('done');
         globalThis.ladybugBay.ready = true;
         fetchMusic();
@@ -333,22 +390,28 @@
   globalThis.ladybugBay = {
     ready: false,
     // The same record as the headless program's --dump-state.
-    state: () => JSON.parse(UTF8ToString(Module._lb_web_state())),
+    state: () => JSON.parse(Module.UTF8ToString(Module._lb_web_state())),
     storageKept: () => storage.kept,
     // With ?held-clock: runs every tick before game time `ms`, then waits there.
     runUntil: (ms) => Module._lb_web_run_until(ms),
     // The frames benchmark: `n` ticks, each drawn at the canvas's size, timed apart (ms).
     timeFrames(n) {
       const at = Module._lb_web_time_frames(n) >> 3;
-      return { updateMs: Array.from(HEAPF64.subarray(at, at + n)), drawMs: Array.from(HEAPF64.subarray(at + n, at + 2 * n)) };
+      const heap = Module.HEAPF64;
+      return { updateMs: Array.from(heap.subarray(at, at + n)), drawMs: Array.from(heap.subarray(at + n, at + 2 * n)) };
     },
     audio: () => {
       const ctx = audio.context;
       if (!ctx) return { output: 'none' };
       const lead = Math.max(0, audio.produced - (ctx.currentTime - audio.origin) * MIXER_RATE) / MIXER_RATE;
+      // latencyMs: from the game's mixer to the browser's audio graph (the page's queue and one
+      // render quantum); deviceMs: what the browser and the device add after it, their own.
       return {
         output: audio.kind, state: ctx.state, sampleRate: ctx.sampleRate,
-        latencyMs: 1000 * (lead + (ctx.baseLatency || 0) + (ctx.outputLatency || 0)),
+        latencyMs: 1000 * (lead + 128 / ctx.sampleRate),
+        deviceMs: 1000 * ((ctx.baseLatency || 0) + (ctx.outputLatency || 0)),
+        starvedFrames: audio.queue ? audio.queue.starved : audio.starved,
+        peak: audio.peak,
       };
     },
   };
