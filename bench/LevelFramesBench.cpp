@@ -5,7 +5,8 @@
 //   levelframes-bench WIDTHxHEIGHT FRAMES      prints {"updateMs": [...], "drawMs": [...]}
 //
 // The frames are those the page times: seed 1, level 30 started with every level open, from
-// game time 8000 ms (the opening pan is over) on, drawn at WIDTH x HEIGHT.
+// game time 8000 ms (the opening pan is over) on, drawn at WIDTH x HEIGHT; the first 200 are
+// drawn untimed, so that both sides measure with their art already rasterised.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr double kStartMs = 8000;
+constexpr int kWarmUpFrames = 200;
 
 std::string list(const std::vector<double>& values) {
   std::string out = "[";
@@ -43,7 +45,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   game.app->setPixelSize(width, height);
-  const rt::FrameCosts costs = rt::measureFrames(*game.app, game.picture, frames, [&game] { game.frame(false); });
+  const auto tick = [&game] { game.frame(false); };
+  rt::measureFrames(*game.app, game.picture, kWarmUpFrames, tick);
+  const rt::FrameCosts costs = rt::measureFrames(*game.app, game.picture, frames, tick);
   std::printf("{\"updateMs\": %s, \"drawMs\": %s}\n", list(costs.updateMs).c_str(), list(costs.drawMs).c_str());
   return 0;
 }

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { openPage, repo, startBrowser, waitForState } from '../tests/Web/support.mjs';
 
 const frames = Number(process.argv[2] || 400);
-const startMs = 8000;  // as levelframes-bench: the opening pan is over
+const startMs = 8000;  // as levelframes-bench: the opening pan is over, then 200 frames of warm-up
 const sizes = [
   { name: '800x600', viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 },
   { name: '1600x1200', viewport: { width: 800, height: 600 }, deviceScaleFactor: 2 },
@@ -36,6 +36,7 @@ async function web(browser, size) {
     { viewport: size.viewport, deviceScaleFactor: size.deviceScaleFactor });
   await page.evaluate((t) => globalThis.ladybugBay.runUntil(t), startMs);
   await waitForState(page, (s) => s.time_ms >= startMs, 120000, `game time ${startMs}`);
+  await page.evaluate(() => globalThis.ladybugBay.timeFrames(200));  // warm-up, as levelframes-bench
   const times = await page.evaluate((n) => globalThis.ladybugBay.timeFrames(n), frames);
   await context.close();
   return times;
