@@ -33,7 +33,7 @@ test('the canvas fills a phone screen at 4:3 with bars, its backing store capped
   await context.close();
 });
 
-test('taps open the level selection, then level 1, and a tap in play throws', async () => {
+test('taps open the level selection and level 1; in play a tap throws and a double tap jumps', async () => {
   const { page, errors, context } = await openPage(web.browser, web.url('seed=5'), phone);
   await waitForState(page, (s) => s.screen === 'MainMenu', 30000, 'the main menu');
   await page.waitForTimeout(1500);  // the menu's buttons have come in
@@ -53,9 +53,45 @@ test('taps open the level selection, then level 1, and a tap in play throws', as
   await page.waitForTimeout(1000);
   await tap(page, 600, 150);
   await waitForState(page, (st) => st.ladybug !== null, 10000, 'a thrown ladybug');
+  // A double tap is the double click the boat jumps on.
+  const restY = (await state(page)).boat.y;
+  await tap(page, 400, 560);
+  await tap(page, 400, 560);
+  await waitForState(page, (st) => st.boat.y < restY - 10, 5000, 'the boat in a jump');
 
   const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY, document.scrollingElement.scrollTop]);
   assert.deepEqual(scrolled, [0, 0, 0], 'the page never scrolls');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('"More games" opens its address in a new tab of its own', async () => {
+  const { page, errors, context } = await openPage(web.browser, web.url('seed=5'), phone);
+  await context.route('https://ladybug-bay.example/**', (r) => r.fulfill({ contentType: 'text/html', body: '<p>games</p>' }));
+  await waitForState(page, (s) => s.screen === 'MainMenu' && s.time_ms > 1500, 30000, 'the main menu');
+  const opened = context.waitForEvent('page');
+  await tap(page, 500, 337);
+  const tab = await opened;
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /^https:\/\/ladybug-bay\.example\/games/);
+  assert.equal(await tab.evaluate(() => window.opener), null, 'opened without a way back to the game');
+  assert.equal((await state(page)).screen, 'MainMenu', 'the game stays where it was');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('keys reach the game as on the desktop, and never scroll the page', async () => {
+  const { page, errors, context } = await openPage(web.browser, web.url('seed=5'),
+    { viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+  await waitForState(page, (s) => s.screen === 'MainMenu', 30000, 'the main menu');
+  assert.equal((await state(page)).muted, false);
+  await page.keyboard.press('m', { delay: 100 });  // held as a player holds a key, over a few frames
+  await waitForState(page, (s) => s.muted === true, 5000, '"m" muting');
+  await page.waitForTimeout(100);  // the release is seen by a frame before the next press
+  await page.keyboard.press('m', { delay: 100 });
+  await waitForState(page, (s) => s.muted === false, 5000, 'a second "m" unmuting');
+  for (const k of ['Space', 'ArrowDown', 'PageDown']) await page.keyboard.press(k);
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
   assert.deepEqual(errors, []);
   await context.close();
 });
