@@ -80,7 +80,7 @@ test('"More games" opens its address in a new tab of its own', async () => {
   await context.close();
 });
 
-test('keys reach the game as on the desktop, and never scroll the page', async () => {
+test('keys reach the game as on the desktop and never scroll the page; F11 and the button toggle full screen', async () => {
   const { page, errors, context } = await openPage(web.browser, web.url('seed=5'),
     { viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
   await waitForState(page, (s) => s.screen === 'MainMenu', 30000, 'the main menu');
@@ -92,6 +92,12 @@ test('keys reach the game as on the desktop, and never scroll the page', async (
   await waitForState(page, (s) => s.muted === false, 5000, 'a second "m" unmuting');
   for (const k of ['Space', 'ArrowDown', 'PageDown']) await page.keyboard.press(k);
   assert.equal(await page.evaluate(() => window.scrollY), 0);
+
+  // Full screen from the page's button, and back with F11.
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
   assert.deepEqual(errors, []);
   await context.close();
 });
