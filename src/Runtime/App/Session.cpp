@@ -6,6 +6,7 @@
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
+#include "Runtime/Time/Clock.hpp"
 
 namespace rt {
 
@@ -55,6 +56,16 @@ bool Session::afterFrame(double nowMs) {
 
 void Session::recordInput(const InputEvent& e) {
   if (app_.options().record) recorded_.push_back(e);
+}
+
+void Session::playerPointer(InputEvent::Kind kind, double x, double y) {
+  InputEvent e;
+  e.timeMs = std::int64_t(clock::now());
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  recordInput(e);
+  InputPlayer::deliver(app_.stage(), e);
 }
 
 int Session::finish() {

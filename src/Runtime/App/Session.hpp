@@ -25,6 +25,8 @@ class Session {
   bool afterFrame(double nowMs);
   /// The player's own input on the desktop, kept for --record.
   void recordInput(const InputEvent& e);
+  /// The player's pointer at logical stage point (x, y) now: recorded, then played to the stage.
+  void playerPointer(InputEvent::Kind kind, double x, double y);
   /// At the end of the run: the recording and the state dump are written. Returns the exit
   /// status (0, or 1 when a file could not be written).
   int finish();

@@ -119,15 +119,7 @@ int run(App& app, std::optional<InputScript> script) {
     const Point px{wx * app.pixelWidth() / std::max(ww, 1), wy * app.pixelHeight() / std::max(wh, 1)};
     return app.stageToPixels().inverted().apply(px);
   };
-  auto pointer = [&](InputEvent::Kind kind, Point p) {
-    InputEvent e;
-    e.timeMs = std::int64_t(clock::now());
-    e.kind = kind;
-    e.x = p.x;
-    e.y = p.y;
-    session.recordInput(e);
-    InputPlayer::deliver(app.stage(), e);
-  };
+  auto pointer = [&](InputEvent::Kind kind, Point p) { session.playerPointer(kind, p.x, p.y); };
 
   syncSize();
   double nextFrame = clock::now();

@@ -128,13 +128,7 @@ struct Page {
 
   void pointer(InputEvent::Kind kind, double px, double py) {
     const Point p = app.stageToPixels().inverted().apply(Point{px, py});
-    InputEvent e;
-    e.timeMs = std::int64_t(clock::now());
-    e.kind = kind;
-    e.x = p.x;
-    e.y = p.y;
-    session.recordInput(e);
-    InputPlayer::deliver(app.stage(), e);
+    session.playerPointer(kind, p.x, p.y);
   }
 };
 
