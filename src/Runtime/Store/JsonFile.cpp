@@ -235,12 +235,11 @@ bool JsonFile::save(const json& record, SaveStep last) {
     ::unlink(temp.c_str());
     return saveFailed(path_, "cannot rename", temp, error);
   }
+  ++completedSaves;  // the new file is in place, whatever the directory's sync says
   if (last == SaveStep::Replace) return true;
 
   const fs::path dir = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-  const bool synced = syncDirectory(path_, dir);
-  ++completedSaves;  // the new file is in place either way
-  return synced;
+  return syncDirectory(path_, dir);
 }
 
 bool JsonFile::makeDirectory(const fs::path& dir) {

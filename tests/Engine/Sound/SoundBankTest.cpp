@@ -336,3 +336,51 @@ TEST(SoundBank, APlayWithNoFreeVoiceIsNotCountedSoTheBankPlaysAgainLater) {
   rig.frames(6);
   EXPECT_FALSE(rim.Playing);
 }
+
+// Music the web page fetches after start-up: when its file arrives, only a looping bank that
+// was asked to play (and not stopped since) starts, and one already sounding is left alone.
+TEST(SoundBank, WhenItsFileArrivesOnlyALoopAskedToPlayWhileItWasMissingStarts) {
+  enum class Before { Nothing, Play, PlayThenStop };
+  struct Case {
+    const char* what;
+    bool loop;
+    Before before;
+    bool alsoHasASoundingSample;  // a first sample that was there all along, picked every time
+    bool playingAfter;
+  };
+  const Case cases[] = {
+      {"a loop asked to play", true, Before::Play, false, true},
+      {"a loop stopped before the file came", true, Before::PlayThenStop, false, false},
+      {"a loop never asked to play", true, Before::Nothing, false, false},
+      {"a one-shot asked to play", false, Before::Play, false, false},
+      {"a loop already playing another sample", true, Before::Play, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundRig rig("arrives", {{"hum", 300}});
+    BankSetup s;
+    if (c.alsoHasASoundingSample) Sample::Create("hum", s.bank);
+    Sample& late = Sample::Create("late_music", s.bank);
+    late.Priority = 0;  // never picked beside hum
+    s.bank.Loop(c.loop);
+    if (c.before != Before::Nothing) s.bank.Play();
+    if (c.before == Before::PlayThenStop) s.bank.Stop();
+    ASSERT_EQ(s.bank.Playing, c.alsoHasASoundingSample);
+    const rt::SoundChannel before = s.bank.CurrentSample->Channel;
+    rig.frame();
+
+    soundtest::writeTones(rig.dir_, {{"late_music", 200}});
+    rig.library.forgetMissing();
+    s.bank.SoundsArrived();
+
+    EXPECT_DOUBLE_EQ(late.Length, 200) << "the sample took its sound either way";
+    EXPECT_EQ(s.bank.Playing, c.playingAfter);
+    EXPECT_EQ(s.bank.ActiveInstances, c.playingAfter ? 1 : 0);
+    if (c.alsoHasASoundingSample) {
+      EXPECT_EQ(s.bank.CurrentSample->Channel, before) << "not restarted";
+    }
+    rig.run(1000);  // five passes of the late loop
+    EXPECT_EQ(s.bank.Playing, c.playingAfter);
+    EXPECT_EQ(rig.mixer.activeVoices(), c.playingAfter ? 1 : 0);
+  }
+}

@@ -130,3 +130,23 @@ TEST(SoundSystem, WithoutAnOutputNothingSoundsAndNothingBreaks) {
   EXPECT_EQ(rig.mixer.activeVoices(), 0);
   EXPECT_DOUBLE_EQ(SoundSystem::Bank("tune")->CurrentSample->Length, 0);
 }
+
+TEST(SoundSystem, SoundsArrivedReadsTheLibraryAgainAndStartsTheLoopsAskedForMeanwhile) {
+  SoundRig rig("system-arrived", {{"shot", 100}});
+  SoundSystem::SoundsArrived();  // before Init: no catalogue, nothing to do
+  SoundSystem::Init<TinyCatalogue>();
+  SoundSystem::PlaySound("tune");  // the menu asks for its music before it has been fetched
+  EXPECT_FALSE(SoundSystem::IsPlaying("tune"));
+
+  soundtest::writeTones(rig.dir_, {{"tune", 400}});
+  SoundSystem::PlaySound("tune");
+  EXPECT_FALSE(SoundSystem::IsPlaying("tune")) << "the file alone is not enough: the library knows it was missing";
+
+  SoundSystem::SoundsArrived();
+  EXPECT_TRUE(SoundSystem::IsPlaying("tune"));
+  EXPECT_FALSE(SoundSystem::IsPlaying("shot")) << "a one-shot that was there all along is not played";
+  rig.run(1000);
+  EXPECT_TRUE(SoundSystem::IsPlaying("tune"));
+  EXPECT_EQ(rig.mixer.activeVoices(), 1);
+  EXPECT_DOUBLE_EQ(SoundSystem::Bank("tune")->Volume(), 0.6) << "at its channel's volume";
+}

@@ -168,3 +168,22 @@ TEST_F(LibraryTest, LongSoundsAreStreamedInsteadOfDecoded) {
   EXPECT_FALSE(library.get("effect")->isStreamed());
   EXPECT_TRUE(SoundLibrary(dir, 44100).get("music")->samples().size() == 88200 * 2);  // default: only above 10 s
 }
+
+// The web page fetches some sounds after start-up: a name asked for before its file came is
+// read again once forgetMissing is called, while the sounds already read stay as they are.
+TEST_F(LibraryTest, ForgetMissingReadsAgainTheNamesThatHadNoFileAndKeepsTheOthers) {
+  writeWav(dir / "here.wav", sine(441, 44100, 0.1, 0.5f), 44100, 1);
+  SoundLibrary library(dir, 44100);
+  const auto here = library.get("here");
+  ASSERT_NE(here, nullptr);
+  EXPECT_EQ(library.get("late_music"), nullptr);
+
+  writeWav(dir / "late_music.wav", sine(441, 44100, 0.25, 0.5f), 44100, 1);
+  EXPECT_EQ(library.get("late_music"), nullptr) << "a missing name is not looked for at every request";
+  library.forgetMissing();
+  const auto late = library.get("late_music");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->frames(), 11025);
+  EXPECT_EQ(library.get("late_music"), late) << "once read, it is kept";
+  EXPECT_EQ(library.get("here"), here) << "a sound that was there is not read again";
+}
