@@ -6,7 +6,7 @@
 
 #include "Runtime/Audio/AudioMixer.hpp"
 
-// The page side (web/page.js) keeps the audio graph and its queue; these ask it how much to
+// The page side (page/page.js) keeps the audio graph and its queue; these ask it how much to
 // mix and give it what was mixed.
 
 // Frames the page wants now to stay `leadFrames` ahead of the speakers; -1 while sound has

@@ -19,7 +19,7 @@
 #include "Runtime/Store/JsonFile.hpp"
 #include "Runtime/Time/Clock.hpp"
 
-// ---- the page side (web/page.js keeps the canvas, the storage and the audio graph)
+// ---- the page side (page/page.js keeps the canvas, the storage and the audio graph)
 
 EM_JS(int, lb_page_switch, (const char* name), { return Module.lbPage.switches.has(UTF8ToString(name)) ? 1 : 0; });
 EM_JS(void, lb_page_failed, (const char* message), { Module.lbPage.failed(UTF8ToString(message)); });
@@ -166,7 +166,7 @@ void start(App& app, std::optional<InputScript> script, std::function<void()> so
 
 }  // namespace rt::web
 
-// ---- what the page calls (web/page.js), on the same thread between animation frames
+// ---- what the page calls (page/page.js), on the same thread between animation frames
 
 extern "C" {
 
