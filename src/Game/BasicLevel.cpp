@@ -16,6 +16,7 @@
 #include "Game/Decors/Sky.hpp"
 #include "Game/GameClasses.hpp"
 #include "Game/GameConst.hpp"
+#include "Game/UI/ScoreDisplay.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/BasketBallNet.hpp"
@@ -218,6 +219,11 @@ void BasicLevel::build() {
 
   ScoreSystem::Reset();
   loadLayout();
+  // Added after the layout: the front layer keeps the order of adding, so the points float
+  // over every flower, and the panel over them.
+  popups = std::make_unique<ScorePopups>(cam, "Front");
+  scoreDisplay = std::make_shared<ScoreDisplay>();
+  cam.Add(scoreDisplay, "Front");
 
   cam.Pos = {0, 0};
   hero->arrow->visible(false);
@@ -543,6 +549,8 @@ void BasicLevel::Remove() {
   clouds.reset();
   boat.reset();
   quitBtninF.reset();
+  popups.reset();
+  scoreDisplay.reset();
   fishes.Clear();
   seagulls.Clear();
   pigs.Clear();

@@ -27,6 +27,7 @@
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Objects/Recycler.hpp"
 #include "Engine/Tools/Thread.hpp"
+#include "Game/UI/ScorePopups.hpp"
 #include "Runtime/Events/EventDispatcher.hpp"
 
 class Basket;
@@ -88,6 +89,8 @@ class BasicLevel {
   std::shared_ptr<HeroF> heroF;                       ///< Pemmy, the heroine
   std::shared_ptr<Basket> basket;
   std::shared_ptr<quitBtnin> quitBtninF;
+  std::unique_ptr<ScorePopups> popups;                ///< the points of the hits, over the layout
+  std::shared_ptr<GameObject> scoreDisplay;           ///< the score panel (ScoreDisplay)
   std::vector<std::shared_ptr<PickableItem>> flowersBin;      ///< flowers, presents, nets, coins
   std::vector<std::shared_ptr<FlyingCreature>> butterflyBin;  ///< butterflies and birds
   std::vector<std::shared_ptr<HeartTeleport>> teleports;

@@ -15,8 +15,10 @@
 //   ladybug: Pos, Velocity, Shift (the swept tests), LayerDepth, flyTime (ms of this throw),
 //            flowerThisThrow, transported, thrownByPig
 //   level:   butterflyBin, teleports, flowersBin (vectors of shared pointers), FlowersGathered,
-//            TotalFlowers, Index
-// and the level's time scale, EngineSettings::SpeedFactor.
+//            TotalFlowers, Index, popups (a pointer to ScorePopups)
+// and the level's time scale, EngineSettings::SpeedFactor. Every hit that scores shows what it
+// added ("+N", a flower's in its colour) and a raised multiplier shows "× 1.4", through the
+// level's popups when it has them (a null `popups` shows nothing).
 
 #include <cmath>
 #include <cstddef>
@@ -33,9 +35,11 @@
 #include "Game/Objects/Flower.hpp"
 #include "Game/Objects/HeartTeleport.hpp"
 #include "Game/Objects/Present.hpp"
+#include "Game/Particles/FlowerBurst.hpp"
 #include "Game/Particles/HeroHitStars.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/UI/ScorePopups.hpp"
 #include "Runtime/Core/Point.hpp"
 
 class LadyBugHits {
@@ -77,18 +81,26 @@ class LadyBugHits {
 
   // ---- the single rewards (used by HitItems)
   /// A flower gathered: its counts, class points x Multiplier, one point per whole 100 ms of
-  /// flight, normal speed, snd_Flowers (snd_Pemmy_WellDone for the last), then it fades.
+  /// flight, normal speed, snd_Flowers (snd_Pemmy_WellDone for the last), a burst of its
+  /// colour and its points, then it fades.
   template <class Bug, class Level>
   static void GatherFlower(Bug& bug, Level& level, Flower& flower);
   /// A present: 200 x Multiplier, AC_Present, Pemmy's line the first time ever.
-  static void HitPresent(Present& present);
+  template <class Level>
+  static void HitPresent(Level& level, Present& present);
   /// A net, hit by a falling ladybug: a basket through the hoop or a bounce off the rim.
   /// True when the net is used up (and should leave the list).
-  template <class Bug>
-  static bool HitNet(Bug& bug, BasketBallNet& net);
+  template <class Bug, class Level>
+  static bool HitNet(Bug& bug, Level& level, BasketBallNet& net);
   /// The hidden coin: shown, bounced off (vertical velocity reversed), 1000 points.
-  template <class Bug>
-  static void HitCoin(Bug& bug, CoinBin& coin);
+  template <class Bug, class Level>
+  static void HitCoin(Bug& bug, Level& level, CoinBin& coin);
+
+  /// What the score gained since it read `before`, floating up at `at`.
+  template <class Level>
+  static void ShowGain(Level& level, const rt::Point& at, double before, rt::Rgb colour = ScorePopups::GoldColour) {
+    if (level.popups) level.popups->ShowPoints(at, ScoreSystem::Score() - before, colour);
+  }
 
  private:
   template <class List>
@@ -112,6 +124,7 @@ bool LadyBugHits::HitCreatures(Bug& bug, Level& level) {
     if (Collisions::ResolveCollisionMTD(*c, bug) == Collisions::EmptyPoint) continue;
     const auto* bird = dynamic_cast<Bird*>(c);
     ScoreSystem::Multiplier += bird ? GameConst::Multi_Bird : GameConst::Multi_Butterfly;
+    if (level.popups) level.popups->ShowMultiplier(c->Pos, ScoreSystem::Multiplier);
     if (c->Life == 1) {
       if (bird) {
         ScoreSystem::RegisterAchievement(ScoreSystem::AC_Bird);
@@ -158,12 +171,12 @@ void LadyBugHits::HitItems(Bug& bug, Level& level) {
         GatherFlower(bug, level, *flower);
         takenOut = true;
       } else if (auto* present = dynamic_cast<Present*>(p.get())) {
-        HitPresent(*present);
+        HitPresent(level, *present);
         takenOut = true;
       } else if (auto* net = dynamic_cast<BasketBallNet*>(p.get())) {
-        takenOut = bug.Velocity.y > 0 && HitNet(bug, *net);
+        takenOut = bug.Velocity.y > 0 && HitNet(bug, level, *net);
       } else if (auto* coin = dynamic_cast<CoinBin*>(p.get())) {
-        HitCoin(bug, *coin);
+        HitCoin(bug, level, *coin);
         takenOut = true;
       }
     }
@@ -192,23 +205,29 @@ void LadyBugHits::GatherFlower(Bug& bug, Level& level, Flower& flower) {
   ++bug.flowerThisThrow;
   ++level.FlowersGathered;
   if (level.FlowersGathered == level.TotalFlowers) SoundSystem::PlaySound(Sounds::snd_Pemmy_WellDone);
+  const double before = ScoreSystem::Score();
   ScoreSystem::Register(static_cast<const rt::DisplayObject&>(flower));
   ScoreSystem::Register(std::trunc(bug.flyTime / 100));
   EngineSettings::SpeedFactor = GameConst::Game_NormalSpeed;
   SoundSystem::PlaySound(Sounds::snd_Flowers);
+  FlowerBurst::Start(flower);
+  ShowGain(level, flower.Pos, before, FlowerBurst::Of(flower.SelfClass()).PointsColour);
   flower.Disappear();
 }
 
-inline void LadyBugHits::HitPresent(Present& present) {
+template <class Level>
+void LadyBugHits::HitPresent(Level& level, Present& present) {
   if (ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Present)) SoundSystem::PlaySound(Sounds::snd_Pemmy_Present);
   SoundSystem::PlaySound(Sounds::snd_Hit_1);
+  const double before = ScoreSystem::Score();
   ScoreSystem::Register(static_cast<const rt::DisplayObject&>(present));
+  ShowGain(level, present.Pos, before);
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_Present);
   present.Disappear();
 }
 
-template <class Bug>
-bool LadyBugHits::HitNet(Bug& bug, BasketBallNet& net) {
+template <class Bug, class Level>
+bool LadyBugHits::HitNet(Bug& bug, Level& level, BasketBallNet& net) {
   if (std::abs(net.Pos.x - bug.Pos.x) > HoopHalfWidth) {
     bug.Velocity.y *= RimBounce;
     if (!SoundSystem::IsPlaying(Sounds::snd_Rim)) SoundSystem::PlaySound(Sounds::snd_Rim);
@@ -219,7 +238,9 @@ bool LadyBugHits::HitNet(Bug& bug, BasketBallNet& net) {
   net.LayerDepth(bug.LayerDepth() + 1);
   bug.Velocity.x = 0;
   bug.Pos.x = net.Pos.x;
+  const double before = ScoreSystem::Score();
   ScoreSystem::Register(static_cast<const rt::DisplayObject&>(net));
+  ShowGain(level, net.Pos, before);
   ScoreSystem::RegisterAchievement(bug.thrownByPig ? ScoreSystem::AC_OrmundScores : ScoreSystem::AC_Sports);
   bool usedUp = false;
   if (--net.Life == 0) {
@@ -232,12 +253,14 @@ bool LadyBugHits::HitNet(Bug& bug, BasketBallNet& net) {
   return usedUp;
 }
 
-template <class Bug>
-void LadyBugHits::HitCoin(Bug& bug, CoinBin& coin) {
+template <class Bug, class Level>
+void LadyBugHits::HitCoin(Bug& bug, Level& level, CoinBin& coin) {
   coin.alpha(1);
   bug.Velocity.y *= -1;
   SoundSystem::PlaySound(Sounds::snd_TestBell);
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_HiddenCoin);
+  const double before = ScoreSystem::Score();
   ScoreSystem::Register(static_cast<double>(GameConst::HiddenCoin));
+  ShowGain(level, coin.Pos, before);
   coin.Disappear();
 }

@@ -19,6 +19,10 @@
 #include "Game/Sounds.hpp"
 #include "Game/UI/ComboNotif.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Game/Objects/FlowerKinds.hpp"
+#include "Game/Objects/GameArt.hpp"
+#include "Game/Particles/FlowerBurst.hpp"
+#include "Game/UI/ScoreDisplay.hpp"
 #include "Support/AllocationCounter.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 
@@ -268,8 +272,24 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
   const rt::Point aims[] = {{650, 150}, {150, 150}, {720, 300}, {80, 250}, {600, 0}, {200, 0}};
   struct Seen {
     int grabs = 0;
-    bool stars = false;  // a burst of stars was in the registry
-  } seen;
+    bool stars = false;   // a burst of stars was in the registry
+    bool petals = false;  // and a gathered flower's burst
+  };
+  // What the throws saw, and the flowers they gather: every throw gathers one of these, parked
+  // out of sight until it is put on the ladybug's way in the middle of its flight (made now:
+  // play makes no flowers).
+  struct Watch {
+    Seen seen;
+    std::vector<std::shared_ptr<BlueFlower>> parked;
+    std::size_t next = 0;
+    bool placed = false;  // this throw's flower is out
+  } watch;
+  for (int i = 0; i < 7 * 6; ++i) {
+    watch.parked.push_back(GameArt::Make<BlueFlower>("BlueFlower"));
+    watch.parked.back()->Pos = {-4000, 300};
+    cam().Add(watch.parked.back(), "Front");
+  }
+  level().flowersBin.reserve(level().flowersBin.size() + watch.parked.size());
   // The ladybug is the one the camera follows (asking the camera for its objects would make a
   // list, which is the test's allocation, not the game's).
   const auto oneThrow = [&](rt::Point aim) {
@@ -277,10 +297,21 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
     game->run(450);
     const auto flying = std::dynamic_pointer_cast<LadyBug>(cam().GetAttachedObject());
     ASSERT_TRUE(flying);
-    const bool home = runUntil([&] {
-      if (flying->transported) ++seen.grabs;
-      for (const auto& s : ParticleManager::getInstance().Systems()) seen.stars |= s->Kind == &HeroHitStars::Recipe;
-      return level().hero->CanThrow() && !flying->parent();
+    watch.placed = false;
+    // One reference and a pointer: the function holds them without allocating.
+    const bool home = runUntil([&watch, f = flying.get()] {
+      const LadyBug& flying = *f;
+      if (flying.transported) ++watch.seen.grabs;
+      if (!watch.placed && flying.flyTime > 300 && !flying.WaterSafeBelt()) {
+        watch.parked[watch.next]->Pos = flying.Pos;
+        level().flowersBin.push_back(watch.parked[watch.next++]);
+        watch.placed = true;
+      }
+      for (const auto& s : ParticleManager::getInstance().Systems()) {
+        watch.seen.stars |= s->Kind == &HeroHitStars::Recipe;
+        watch.seen.petals |= s->Kind == &FlowerBurst::Of("BlueFlower").Recipe;
+      }
+      return level().hero->CanThrow() && !flying.parent();
     }, 40000);
     ASSERT_TRUE(home);
   };
@@ -297,19 +328,73 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
   ScoreSystem::LoadAchievements(won);
   game->run(10000);  // the notices of the warm-up have gone
   const double multiplierBefore = ScoreSystem::Multiplier;
-  seen = {};
+  const int gatheredBefore = level().FlowersGathered;
+  watch.seen = {};
 
   testsupport::AllocationCounter count;
   for (const rt::Point aim : aims) oneThrow(aim);
   EXPECT_EQ(count.allocations(), 0u);
 
-  // What the window held: flights, reels, fish, seagulls, pigs, bird hits.
+  // What the window held: flights, reels, fish, seagulls, pigs, bird hits, gathered flowers.
   EXPECT_FALSE(level().fishBin.empty());
   EXPECT_FALSE(level().seagullBin.empty());
   EXPECT_FALSE(level().pigBin.empty());
   EXPECT_GT(ScoreSystem::Multiplier, multiplierBefore) << "the bird was hit";
-  EXPECT_GT(seen.grabs, 0) << "a pig carried the ladybug";
-  EXPECT_TRUE(seen.stars) << "the ladybug knocked on the heroine, the basket or the boat";
+  EXPECT_GE(level().FlowersGathered - gatheredBefore, 6) << "a flower a throw, with its burst and its points";
+  EXPECT_TRUE(watch.seen.petals);
+  EXPECT_GT(watch.seen.grabs, 0) << "a pig carried the ladybug";
+  EXPECT_TRUE(watch.seen.stars) << "the ladybug knocked on the heroine, the basket or the boat";
+}
+
+// A throw straight up through three flowers of different kinds: each gather bursts in its kind's
+// petals and floats its exact gain in its colour, and the panel in the corner follows the score
+// and the flowers left, shown only while the level is played.
+TEST_F(Level, GathersShowTheirGainAndThePanelFollowsTheScoreOnlyDuringPlay) {
+  start(3, kColumn, {0, 1, 2});
+  const auto* panel = dynamic_cast<const ScoreDisplay*>(level().scoreDisplay.get());
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->scoreLbl() && panel->flowersLbl());
+  game->run(1000);
+  EXPECT_FALSE(panel->visible()) << "not during the overview";
+  ASSERT_TRUE(untilPlaying());
+  game->frame();
+  EXPECT_TRUE(panel->visible());
+  EXPECT_EQ(panel->scoreLbl()->text(), "0");
+  EXPECT_EQ(panel->flowersLbl()->text(), "6");
+
+  throwAt({400, 100});
+  int seen = 0;
+  double score = 0;
+  const auto shownGain = [] {
+    const ScorePopup* last = nullptr;
+    for (const auto& p : level().popups->Popups())
+      if (p->Rising() && (!last || p->Age() < last->Age())) last = p.get();
+    return last;
+  };
+  while (seen < 3) {
+    ASSERT_TRUE(runUntil([&] { return level().FlowersGathered > seen; }, 5000)) << seen;
+    ++seen;
+    const std::string kind = seen == 1 ? "WhiteFlower" : seen == 2 ? "BlueFlower" : "PinkFlower";
+    SCOPED_TRACE(kind);
+    const ScorePopup* popup = shownGain();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Label().text(), "+" + std::to_string(std::lround(ScoreSystem::Score() - score)));
+    EXPECT_EQ(popup->Label().format().color, FlowerBurst::Of(kind).PointsColour);
+    bool burst = false;
+    for (const auto& sys : ParticleManager::getInstance().Systems()) burst |= sys->Kind == &FlowerBurst::Of(kind).Recipe;
+    EXPECT_TRUE(burst);
+    score = ScoreSystem::Score();
+    game->frame();
+    EXPECT_EQ(panel->scoreLbl()->text(), ScoreSystem::ScoreFormatted());
+    EXPECT_EQ(panel->flowersLbl()->text(), std::to_string(level().TotalFlowers - level().FlowersGathered));
+  }
+  EXPECT_EQ(panel->flowersLbl()->text(), "3");
+  // Back on the level selection the panel has gone with the level.
+  const std::shared_ptr<GameObject> kept = level().scoreDisplay;
+  level().QuitToLevels();
+  game->run(500);
+  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_FALSE(kept->parent());
 }
 
 /// A stall of 8 s at different moments of a throw: rising, near its top, falling.

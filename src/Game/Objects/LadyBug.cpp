@@ -177,7 +177,11 @@ void LadyBug::bumpBoat() {
   // A hit in flight: on the hero's head.
   HeroHitStars(std::static_pointer_cast<GameObject>(self())).Start(false);
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_HitOnTheHead);
-  if (++ScoreSystem::HitsOnTheHead <= 12) ScoreSystem::Register(static_cast<double>(GameConst::HitOnTheHead));
+  if (++ScoreSystem::HitsOnTheHead <= 12) {
+    const double before = ScoreSystem::Score();
+    ScoreSystem::Register(static_cast<double>(GameConst::HitOnTheHead));
+    LadyBugHits::ShowGain(*Main::currentLevel, Pos, before);
+  }
   SoundSystem::PlaySound(Sounds::snd_Hit_1);
 }
 

@@ -8,12 +8,23 @@
 
 #include <cmath>
 
+#include "Engine/Particles/ParticleManager.hpp"
 #include "Game/Objects/FlowerKinds.hpp"
+#include "Game/Particles/FlowerBurst.hpp"
+#include "Game/UI/ScorePopups.hpp"
 #include "PlayFixture.hpp"
 
 namespace {
 
 using Hits = playtest::Play;
+
+/// The popup launched last: the youngest one rising, or null.
+const ScorePopup* lastPopup(const Hits& t) {
+  const ScorePopup* last = nullptr;
+  for (const auto& p : t.level.popups->Popups())
+    if (p->Rising() && (!last || p->Age() < last->Age())) last = p.get();
+  return last;
+}
 
 template <class T>
 std::shared_ptr<T> addItem(Hits& t, rt::Point pos, double w = 30, double h = 30) {
@@ -329,6 +340,120 @@ TEST_F(Hits, ABigFlowerRegistersItsAchievementAndTheLastFlowerKeepsTheSpeedNorma
   EXPECT_FALSE(unlocked(ScoreSystem::AC_TheMatrix));
   EXPECT_EQ(level.flowersBin.size(), 1U);
   EXPECT_EQ(level.flowersBin[0], last);
+}
+
+// Every hit that scores floats its exact gain up from where it scored; a flower bursts in the
+// petals of its own kind and shows its gain in its colour.
+TEST_F(Hits, EveryScoringHitShowsItsGainWhereItScoredAndAFlowerBurstsInItsKind) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<PickableItem> (*make)(Hits&);
+    rt::Point velocity;  // of the ladybug, placed on the item...
+    double above;        // ...this far above its centre
+    rt::Rgb colour;
+    const char* burst;   // the skin of the burst it starts, or none
+  };
+  const Case cases[] = {
+      {"WhiteFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<WhiteFlower>(t, {400, 300}); }, {}, 0, 0xFFFFFF, "WhiteFlowerBurst"},
+      {"BlueFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<BlueFlower>(t, {400, 300}); }, {}, 0, 0x7DB4FF, "BlueFlowerBurst"},
+      {"VioletFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<VioletFlower>(t, {400, 300}); }, {}, 0, 0xC49AF7, "VioletFlowerBurst"},
+      {"ShineFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<ShineFlower>(t, {400, 300}); }, {}, 0, 0xFFE680, "ShineFlowerBurst"},
+      {"Present", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<Present>(t, {400, 300}); }, {}, 0, ScorePopups::GoldColour, nullptr},
+      {"CoinBin", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<CoinBin>(t, {400, 300}); }, {0, 5}, 0, ScorePopups::GoldColour, nullptr},
+      {"BasketBallNet", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<BasketBallNet>(t, {400, 300}, 60, 40); }, {0, 5}, 15, ScorePopups::GoldColour, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScoreSystem::Reset();
+    ScoreSystem::Multiplier = 1.5;
+    level.flowersBin.clear();
+    level.TotalFlowers = 3;
+    level.FlowersGathered = 0;
+    ParticleManager::resetInstance();
+    const auto item = c.make(*this);
+    bug->flyTime = 1299;
+    placeBug({400, 300 - c.above}, c.velocity);
+    vt.wait(ScorePopup::RiseMs);  // the popups of the case before are resting
+    const double before = ScoreSystem::Score();
+    LadyBugHits::HitItems(*bug, level);
+    const double gain = ScoreSystem::Score() - before;
+    ASSERT_GT(gain, 0);
+    const ScorePopup* shown = lastPopup(*this);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Label().text(), "+" + std::to_string(std::lround(gain)));
+    EXPECT_EQ(shown->Label().format().color, c.colour);
+    EXPECT_TRUE(shown->visible());
+    EXPECT_DOUBLE_EQ(shown->Pos.x, item->Pos.x);
+    EXPECT_DOUBLE_EQ(shown->Pos.y, item->Pos.y);
+    int bursts = 0;
+    for (const auto& sys : ParticleManager::getInstance().Systems())
+      if (const auto* r = static_cast<const ExplosionRecipe*>(sys->Kind); r && c.burst && std::string(r->SkinClass) == c.burst) ++bursts;
+    EXPECT_EQ(bursts, c.burst ? 1 : 0);
+    item->Remove();
+  }
+}
+
+TEST_F(Hits, ARaisedMultiplierShowsTheNewOneByTheCreatureThatRaisedIt) {
+  auto bird = creature<Bird>({200, 200});
+  bird->Life = 3;
+  level.butterflyBin = {bird};
+  placeBug({200, 200}, {3, -4});
+  ASSERT_TRUE(LadyBugHits::HitCreatures(*bug, level));
+  const ScorePopup* shown = lastPopup(*this);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Label().text(), "\u00D7 1.4");
+  EXPECT_EQ(shown->Label().format().color, ScorePopups::MultiplierColour);
+  EXPECT_DOUBLE_EQ(shown->Pos.x, bird->Pos.x);
+
+  vt.wait(100);
+  auto butterfly = creature<Butterfly>({500, 200});
+  level.butterflyBin = {butterfly};
+  placeBug({500, 200}, {3, -4});
+  ASSERT_TRUE(LadyBugHits::HitCreatures(*bug, level));
+  EXPECT_EQ(lastPopup(*this)->Label().text(), "\u00D7 1.6");
+  EXPECT_DOUBLE_EQ(lastPopup(*this)->Pos.x, butterfly->Pos.x);
+
+  // Written as the game writes a multiplier: tenths, after the sums of 64-bit reals.
+  char text[16];
+  const struct {
+    double multiplier;
+    const char* shown;
+  } formats[] = {{1.7999999999999998, "\u00D7 1.8"}, {1, "\u00D7 1.0"}, {3.2, "\u00D7 3.2"}, {12.04, "\u00D7 12.0"}};
+  for (const auto& f : formats)
+    EXPECT_EQ(std::string(text, ScorePopups::FormatMultiplier(f.multiplier, text, sizeof text)), f.shown);
+}
+
+// A flurry of hits in one frame takes the pool's popups, the oldest again when all are busy, and
+// makes none: the camera holds the same objects before and after.
+TEST_F(Hits, AFlurryOfHitsReusesThePoolAndEveryPopupRestsHiddenAfterItsRise) {
+  const auto poolBefore = level.popups->Popups();
+  cam->Add(bug, "Front");
+  const std::size_t objectsBefore = cam->GetGameObjects().size();
+  constexpr int flowers = int(ScorePopups::PoolSize) + 5;
+  for (int i = 0; i < flowers; ++i) addItem<WhiteFlower>(*this, {400, 300});
+  level.TotalFlowers = flowers + 1;
+  bug->flyTime = 0;
+  placeBug({400, 300});
+  LadyBugHits::HitItems(*bug, level);
+  EXPECT_EQ(level.FlowersGathered, flowers);
+  EXPECT_EQ(level.popups->Popups(), poolBefore);
+  int rising = 0;
+  for (const auto& p : level.popups->Popups()) rising += p->Rising() ? 1 : 0;
+  EXPECT_EQ(rising, int(ScorePopups::PoolSize));
+  EXPECT_EQ(lastPopup(*this)->Label().text(), "+10");
+
+  // Halfway up it is still fully shown, higher and eased; then it fades and rests hidden.
+  const ScorePopup& one = *level.popups->Popups().front();
+  for (int i = 0; i < 16; ++i) frame();  // 400 ms
+  EXPECT_DOUBLE_EQ(one.alpha(), 1);
+  EXPECT_LT(one.Pos.y, 300 - ScorePopup::RiseBy * 0.5) << "an ease-out is past half its rise at half its time";
+  for (int i = 0; i < 20; ++i) frame();
+  for (const auto& p : level.popups->Popups()) {
+    EXPECT_FALSE(p->Rising());
+    EXPECT_FALSE(p->visible());
+  }
+  for (int i = 0; i < 20; ++i) frame();  // the flowers have faded and gone
+  EXPECT_EQ(cam->GetGameObjects().size(), objectsBefore);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Game/Objects/PickableItem.hpp"
 #include "Game/Particles/EffectsFixture.hpp"
 #include "Game/ScoreSystem.hpp"
+#include "Game/UI/ScorePopups.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
@@ -39,6 +40,7 @@ struct TestLevel {
   int FlowersGathered = 0;
   int TotalFlowers = 0;
   int Index = 1;
+  std::unique_ptr<ScorePopups> popups;  // the points the hits show, over the items
 };
 
 /// Draws a w x h box centred on the object's origin.
@@ -65,6 +67,7 @@ struct Play : effectstest::EffectsScene {
     bug = std::make_shared<TestBug>();
     drawBox(*bug, 20, 20);
     bug->LayerDepth(10);
+    level.popups = std::make_unique<ScorePopups>(*cam, "Front");
   }
   void TearDown() override {
     // Pending recharges and start delays run out before the scene goes.

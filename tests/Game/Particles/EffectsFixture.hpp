@@ -29,6 +29,7 @@ struct EffectsScene : enginetest::Scene {
     cam->AddLayer(LayerDescriptor{.name = "Front", .dontSortDepth = true});
     art.loadFile(testsupport::sourceDir() / "assets" / "symbols" / "palette.json");
     art.loadFile(testsupport::sourceDir() / "assets" / "symbols" / "particles.json");
+    art.loadFile(testsupport::sourceDir() / "assets" / "symbols" / "game_items.json");  // a gathered flower's burst
     art.validate();
     ParticleManager::resetInstance();
     HelpersUtils::resetInstance();

@@ -77,6 +77,11 @@ void Water2D::EnableWaves() {
     WavesThread = std::make_unique<Thread>(100, 0);
     WavesThread->SetCallback([this] { RippleTick(); });
   }
+  // Every wave the ripples can have under way at once is made now, as if finished, so that
+  // play only starts them again and allocates nothing however the waves happen to bunch up.
+  const int repeats = SamplesCount - 1;
+  if (repeats >= 1)
+    while (waves_.size() < RippleWaves) newWave(100, repeats).thread.Counter = repeats;
   WavesThread->Start();
 }
 
@@ -92,7 +97,10 @@ void Water2D::RippleTick() {
     if (i >= 0 && i < count) WaterSamples[std::size_t(i)]->Velocity.y -= WaveAmp * std::sin(double(k));
   }
   // Three ticks in ten send a wave across the whole strip as well.
-  if (rt::random::next() > 0.7) MakeWave(1, rt::random::next() * 15, 100);
+  if (rt::random::next() > 0.7) {
+    const double amp = rt::random::next() * 15;
+    if (finishedWave(SamplesCount - 1) || waves_.size() < RippleWaves) MakeWave(1, amp, 100);
+  }
 }
 
 void Water2D::MakeWave(int phase, double amp, int speed) {
@@ -100,21 +108,28 @@ void Water2D::MakeWave(int phase, double amp, int speed) {
   if (repeats < 1) return;  // a repeat count of 0 would never end
   // Waves cross the strip in a few seconds; a finished one is started again instead of making
   // a new timer, so a running level stops allocating once a handful exist.
-  TravellingWave* wave = nullptr;
-  for (const auto& w : waves_)
-    if (w->thread.RepeatCount == repeats && w->thread.Counter >= repeats) {
-      wave = w.get();
-      wave->thread.Reset();
-      wave->thread.Interval(unsigned(speed));
-      break;
-    }
-  if (!wave) {
-    waves_.push_back(std::make_unique<TravellingWave>(unsigned(speed), repeats));
-    wave = waves_.back().get();
-    wave->thread.SetCallback([this, wave] { WaveTick(*wave); });
+  TravellingWave* wave = finishedWave(repeats);
+  if (wave) {
+    wave->thread.Reset();
+    wave->thread.Interval(unsigned(speed));
+  } else {
+    wave = &newWave(unsigned(speed), repeats);
   }
   wave->kick = phase * amp;
   wave->thread.Start();
+}
+
+Water2D::TravellingWave* Water2D::finishedWave(int repeats) const {
+  for (const auto& w : waves_)
+    if (w->thread.RepeatCount == repeats && w->thread.Counter >= repeats) return w.get();
+  return nullptr;
+}
+
+Water2D::TravellingWave& Water2D::newWave(unsigned speed, int repeats) {
+  waves_.push_back(std::make_unique<TravellingWave>(speed, repeats));
+  TravellingWave* wave = waves_.back().get();
+  wave->thread.SetCallback([this, wave] { WaveTick(*wave); });
+  return *wave;
 }
 
 void Water2D::WaveTick(TravellingWave& wave) {

@@ -58,7 +58,10 @@ class Water2D : public GameObject {
             int stepRate = 50);
   /// SamplesCount samples at x = Pos.x + i * SampleWidth on the line y = Pos.y, resting there.
   void CreateSamples();
-  /// Creates (once) and starts the ripple timer.
+  /// Waves the ripples send across at once at most: three ticks in ten start one, and each
+  /// takes SamplesCount - 1 ticks to cross, so about a dozen are under way on average.
+  static constexpr std::size_t RippleWaves = 24;
+  /// Creates (once) and starts the ripple timer, with the RippleWaves waves it may start.
   void EnableWaves();
   /// Stops the ripple timer; travelling waves under way stop kicking from their next tick on.
   void DisableWaves();
@@ -91,6 +94,8 @@ class Water2D : public GameObject {
   void SpawnBubble();
 
   std::vector<std::unique_ptr<TravellingWave>> waves_;  // finished waves are started again
+  [[nodiscard]] TravellingWave* finishedWave(int repeats) const;
+  TravellingWave& newWave(unsigned speed, int repeats);
   BubbleArt bubbleArt_;
   rt::GraphicsPath surface_;  // the outline, rebuilt in place every frame
 };
