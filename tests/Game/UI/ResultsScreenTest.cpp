@@ -15,6 +15,7 @@
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Engine/Tools/HelpersUtils.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 #include "Game/ScoreSystem.hpp"
@@ -99,15 +100,24 @@ TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) 
   game->run(1000);  // 2.3 s after the screen opened
   const auto shown = letters();
   ASSERT_EQ(shown.size(), 13u);
+  // Evenly spaced, the space keeping its place, and every letter inside the card's title band.
+  const ResultsScreen& screen = *ResultsScreen::instance;
+  const rt::Rect band = screen.titleBand->getBounds(&screen);
   std::vector<double> restX;
   for (const auto* l : shown) {
     EXPECT_NEAR(l->y(), 80, 1e-6);
+    const rt::Rect r = l->getBounds(&screen);
+    EXPECT_GE(r.x, band.x) << "letter at " << l->x();
+    EXPECT_LE(r.x + r.width, band.x + band.width) << "letter at " << l->x();
+    EXPECT_EQ(l->x(), std::round(l->x())) << "on a whole unit";
     restX.push_back(l->x());
   }
-  // 54 apart from x = 50, the space keeping its place.
-  std::vector<double> expected = {50, 104, 158, 212, 266};
-  for (double x = 374; x <= 752; x += 54) expected.push_back(x);
-  EXPECT_EQ(restX, expected);
+  const double step = restX[1] - restX[0];
+  EXPECT_GT(step, ResultsScreen::LetterWidth) << "the tiles do not overlap";
+  for (std::size_t i = 1; i < restX.size(); ++i)
+    EXPECT_DOUBLE_EQ(restX[i] - restX[i - 1], i == 5 ? 2 * step : step) << "after letter " << i;
+  EXPECT_NEAR((restX.front() + restX.back() + ResultsScreen::LetterWidth) / 2, band.x + band.width / 2, 1)
+      << "centred in the band";
 }
 
 TEST_F(Results, TheNextButtonWorksAtAnyTimeAndLeavesNothingBehind) {
@@ -153,6 +163,10 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
       ScoreSystem::Score(score);
       ResultsScreen::Show(3);
       EXPECT_EQ(ResultsScreen::instance->scoreLbl->text(), ScoreSystem::ScoreFormatted());
+      // The card shows the best and the total as they stand once this score is recorded.
+      EXPECT_EQ(ResultsScreen::instance->bestLbl->text(),
+                HelpersUtils::getInstance().FormatComma((*ScoreSystem::MaxScores)[2]));
+      EXPECT_EQ(ResultsScreen::instance->totalLbl->text(), ScoreSystem::FinalScoreFormatted());
       ResultsScreen::Show(3);  // a second call while it is up records nothing more
       ResultsScreen::Hide();
     }
@@ -160,6 +174,11 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
     EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[2], c.best);
     EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), c.total);
   }
+  // Thousands get their commas on the card too.
+  ScoreSystem::Score(1200);
+  ResultsScreen::Show(4);
+  EXPECT_EQ(ResultsScreen::instance->bestLbl->text(), "1,200");
+  EXPECT_EQ(ResultsScreen::instance->totalLbl->text(), "1,900");  // 700 before it
 }
 
 TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
