@@ -427,6 +427,9 @@ void BasicLevel::steer() {
 }
 
 void BasicLevel::DisableInteraction() {
+  // The quit question belongs to the play: it goes with it, answered "no" so that the camera
+  // it paused runs again (the results may open under it when the finale ends).
+  if (const auto question = ConfirmQuitToLevels::instance) question->No();
   if (boat) boat->Stop();
   if (keyManager) keyManager->Flush();
   keyManager.reset();

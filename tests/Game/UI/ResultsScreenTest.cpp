@@ -21,9 +21,11 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/ScreenInput.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Runtime/Events/KeyCode.hpp"
 
 namespace {
 
@@ -202,6 +204,29 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
     ResultsScreen::instance->Next();
     Main::LoadLevel(30, LevelsScreen::Hide);
   }
+}
+
+TEST_F(Level, AQuitQuestionAskedDuringTheFinaleGoesWithTheLevel) {
+  GameConst::FireworksCount = 4;
+  start(30, kOneFlower, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                         25, 26, 27, 28, 29});
+  ASSERT_TRUE(untilPlaying());
+  throwAt({400, 200});
+  ASSERT_TRUE(runUntil([&] { return !cam().GetLayer("default")->gameObjects.empty(); }, 30000)) << "the finale";
+  screentest::pressKey(*game, rt::keys::Escape);
+  ASSERT_TRUE(ConfirmQuitToLevels::Visible) << "asked during the show";
+  ASSERT_TRUE(cam().paused);
+
+  // The show goes on under the question and ends in the results: the question goes with the play.
+  ASSERT_TRUE(runUntil([] { return ResultsScreen::Visible; }, 30000));
+  EXPECT_FALSE(ConfirmQuitToLevels::Visible);
+  EXPECT_FALSE(cam().paused);
+  ResultsScreen::instance->Next();
+  EXPECT_TRUE(LevelsScreen::instance);
+  EXPECT_FALSE(ConfirmQuitToLevels::Visible);
+  EXPECT_FALSE(cam().paused) << "the level selection runs";
+  screentest::pressKey(*game, rt::keys::Escape);
+  EXPECT_FALSE(cam().paused) << "Escape there has nothing to answer";
 }
 
 }  // namespace
