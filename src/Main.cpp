@@ -22,6 +22,7 @@
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/LogoScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
+#include "Game/UI/MuteBadge.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -138,6 +139,7 @@ Main::Main() {
 }
 
 Main::~Main() {
+  if (muteBadge_) muteBadge_->removeFromParent();
   if (auto stage = stage_.lock()) {
     stage->removeEventListener(deactivateListener_);
     stage->removeEventListener(activateListener_);
@@ -169,6 +171,8 @@ void Main::Init() {
       for (const Achievement& a : ScoreSystem::UnlockedAchievements) ids.push_back(a.id);
       s["achievements"] = std::move(ids);
       s["muted"] = SoundSystem::Mixer && SoundSystem::Mixer->Mute() == 1;
+      s["paused"] = GameSettings::Cam && GameSettings::Cam->paused;
+      s["interstitial"] = game && game->Ads() && game->Ads()->showing();
       levelFields(s);
       s["screen"] = screenField();
     };
@@ -213,6 +217,7 @@ void Main::firstFrame() {
   activateListener_ = stage->addEventListener(rt::events::Activate, [this](rt::Event&) { handleActivate(); });
 
   rate_ = std::make_unique<rt::RatePrompt>(*stage, buildsettings::RateAddress);
+  muteBadge_ = MuteBadge::Attach(*stage);
   ratePromptAllowed = 1;
   ratePromptShown.reset();
 }

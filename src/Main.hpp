@@ -42,6 +42,7 @@
 #include "Runtime/Time/Timer.hpp"
 
 class BasicLevel;
+class MuteBadge;
 
 namespace rt {
 class Advertising;
@@ -135,5 +136,6 @@ class Main : public rt::Sprite {
   std::optional<rt::LocalStore> store_;
   std::unique_ptr<rt::Advertising> ads_;
   std::unique_ptr<rt::RatePrompt> rate_;
+  std::shared_ptr<MuteBadge> muteBadge_;
   rt::Timer adPoll_{AdPollMs};
 };

@@ -311,6 +311,13 @@ void BasicLevel::placeLayoutChild(const std::shared_ptr<GameObject>& child, std:
 // ---- the overview ------------------------------------------------------------------------
 
 void BasicLevel::startOverview() {
+  inOverview_ = true;
+  // A press anywhere skips the look around: the player has seen enough and wants to play.
+  stage_ = inputStage();
+  if (stage_)
+    skipListener_ = stage_->addEventListener(rt::events::MouseDown, [this, alive = std::weak_ptr<bool>(alive_)](rt::Event&) {
+      if (const auto a = alive.lock(); a && *a) skipOverview();
+    });
   if (Main::game && GameArt::Library().has("OverviewUI")) {
     overviewUI_ = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate("OverviewUI"));
     if (overviewUI_) {
@@ -328,22 +335,35 @@ void BasicLevel::startOverview() {
 void BasicLevel::overviewPan(std::function<void()> onEnd) {
   Camera2D& cam = *GameSettings::Cam;
   auto alive = std::weak_ptr<bool>(alive_);
-  cam.MoveTo(rt::Point{0, highestObjectPos - 300}, [this, alive, onEnd = std::move(onEnd)]() mutable {
-    if (alive.expired() || removed_) return;
+  // A skipped overview ends here and now: every later step of the pan finds it over.
+  const auto panning = [this, alive] { return !alive.expired() && !removed_ && inOverview_; };
+  cam.MoveTo(rt::Point{0, highestObjectPos - 300}, [this, panning, onEnd = std::move(onEnd)]() mutable {
+    if (!panning()) return;
     Camera2D& c = *GameSettings::Cam;
     rt::Point top{0, highestObjectPos - 300};
     if (c.Constrains) c.ValidateCoord(top);
     c.Pos = top;
-    Thread::Sleep(GameConst::Overview_WaitTime, [this, alive, onEnd = std::move(onEnd)]() mutable {
-      if (alive.expired() || removed_) return;
-      GameSettings::Cam->MoveTo(rt::Point{0, 0}, [alive, onEnd = std::move(onEnd), this] {
-        if (!alive.expired() && !removed_) onEnd();
+    Thread::Sleep(GameConst::Overview_WaitTime, [panning, onEnd = std::move(onEnd)]() mutable {
+      if (!panning()) return;
+      GameSettings::Cam->MoveTo(rt::Point{0, 0}, [panning, onEnd = std::move(onEnd)] {
+        if (panning()) onEnd();
       });
     });
   });
 }
 
+void BasicLevel::skipOverview() {
+  if (!inOverview_) return;
+  GameSettings::Cam->CancelMoveTo();
+  // The press that skips is only that: its release must not reach the hero as a throw.
+  swallowRelease_ = true;
+  overviewEnded();
+}
+
 void BasicLevel::overviewEnded() {
+  inOverview_ = false;
+  if (stage_ && skipListener_) stage_->removeEventListener(skipListener_);
+  skipListener_ = 0;
   SoundSystem::FadeAndStop(Sounds::music_Overview, 500);
   SoundSystem::PlaySound(Sounds::music_InGame);
   if (overviewUI_) overviewUI_->removeFromParent();
@@ -362,8 +382,12 @@ void BasicLevel::overviewEnded() {
 
 // ---- input -------------------------------------------------------------------------------
 
+rt::Stage* BasicLevel::inputStage() {
+  return Main::game && Main::game->stage() ? Main::game->stage() : rt::Stage::current();
+}
+
 void BasicLevel::mapInput() {
-  stage_ = Main::game && Main::game->stage() ? Main::game->stage() : rt::Stage::current();
+  stage_ = inputStage();
   if (!stage_) return;
   keyManager = std::make_shared<KeyManager>(*stage_);
   // A listener taken off during a dispatch still hears that dispatch: when a key's handler in
@@ -374,15 +398,19 @@ void BasicLevel::mapInput() {
     return a && *a;
   };
   throwListener_ = stage_->addEventListener(rt::events::MouseUp, [this, live](rt::Event& e) {
-    if (live() && hero) hero->Throw(&e);
+    if (!live() || std::exchange(swallowRelease_, false)) return;
+    if (hero) hero->Throw(&e);
   });
   stopListener_ = stage_->addEventListener(rt::events::MouseUp, [this, live](rt::Event&) {
     if (!live()) return;
     mouseIsDown = false;
     if (boat) boat->Stop();
   });
+  // (This one does not hear the press that skipped the overview: it is added during it.)
   downListener_ = stage_->addEventListener(rt::events::MouseDown, [this, live](rt::Event&) {
-    if (live()) mouseIsDown = true;
+    if (!live()) return;
+    mouseIsDown = true;
+    swallowRelease_ = false;  // a fresh press: its release is a throw again
   });
   jumpListener_ = stage_->addEventListener(rt::events::DoubleClick, [this, live](rt::Event&) {
     if (live() && boat) boat->Jump();
@@ -405,13 +433,17 @@ void BasicLevel::steer() {
 }
 
 void BasicLevel::DisableInteraction() {
+  // The quit question belongs to the play: it goes with it, answered "no" so that the camera
+  // it paused runs again (the results may open under it when the finale ends).
+  if (const auto question = ConfirmQuitToLevels::instance) question->No();
   if (boat) boat->Stop();
   if (keyManager) keyManager->Flush();
   keyManager.reset();
   if (quitBtninF && quitListener_) quitBtninF->removeEventListener(quitListener_);
   quitListener_ = 0;
   if (stage_) {
-    for (rt::ListenerId* id : {&throwListener_, &stopListener_, &downListener_, &jumpListener_, &steerListener_}) {
+    for (rt::ListenerId* id :
+         {&skipListener_, &throwListener_, &stopListener_, &downListener_, &jumpListener_, &steerListener_}) {
       if (*id) stage_->removeEventListener(*id);
       *id = 0;
     }

@@ -133,7 +133,9 @@ class BasicLevel {
   void placeLayoutChild(const std::shared_ptr<GameObject>& child, std::shared_ptr<HeartTeleport>& hub);
   void startOverview();
   void overviewPan(std::function<void()> onEnd);
+  void skipOverview();
   void overviewEnded();
+  static rt::Stage* inputStage();
   void mapInput();
   void steer();
   void spawnFish();
@@ -154,7 +156,9 @@ class BasicLevel {
   std::unique_ptr<Fireworks> fireworks_;
   rt::Stage* stage_ = nullptr;                  // the display root the input is attached to
   rt::ListenerId throwListener_ = 0, stopListener_ = 0, downListener_ = 0, jumpListener_ = 0,
-                 steerListener_ = 0, quitListener_ = 0;
+                 steerListener_ = 0, quitListener_ = 0, skipListener_ = 0;
+  bool inOverview_ = false;      // from the start of the pan until play begins
+  bool swallowRelease_ = false;  // the release of the press that skipped the overview is no throw
   bool removed_ = false;
   // Expires with the level: the one-shot delays of its overview check it before they act.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

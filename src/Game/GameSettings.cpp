@@ -46,7 +46,13 @@ void GameSettings::Init(const std::shared_ptr<rt::DisplayObjectContainer>& root)
   }
   Keys = std::make_shared<KeyManager>(*stage);
   Keys->Add("Mute", "m", [] {
-    if (SoundSystem::Mixer) SoundSystem::Mixer->ToggleMute();
+    if (!SoundSystem::Mixer) return;
+    SoundSystem::Mixer->ToggleMute();
+    // The player's choice holds for the next start too.
+    if (rt::App* a = rt::App::current()) {
+      a->settings().muted = SoundSystem::Mixer->Mute() == 1;
+      a->settings().save();
+    }
   });
   DialogKeys::Bind(*Keys);
 }

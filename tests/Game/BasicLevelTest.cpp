@@ -57,7 +57,7 @@ int combosShown() {
   return shown;
 }
 
-TEST_F(Level, InputBeforeThePanEndsIsIgnoredThenPlayBegins) {
+TEST_F(Level, InputBeforeThePanIsIgnoredThenThePanRunsToThePlay) {
   start(1);
   ASSERT_TRUE(Main::currentLevel);
   EXPECT_EQ(level().Index, 1);
@@ -66,13 +66,13 @@ TEST_F(Level, InputBeforeThePanEndsIsIgnoredThenPlayBegins) {
   EXPECT_DOUBLE_EQ(level().HighestObjectPos(), -120);
   EXPECT_FALSE(level().hero->arrow->visible());
 
-  // During the overview neither a release nor a double tap does anything.
-  game->run(1000);
-  ASSERT_NE(Main::gameState, GameState::Playing);
+  // Before the pan has started neither a release nor a double tap does anything.
+  game->run(300);
   release(400, 100);
   stage().pointerDown(400, 100);
   stage().pointerUp(400, 100);
-  game->run(500);
+  game->run(700);
+  ASSERT_NE(Main::gameState, GameState::Playing);
   EXPECT_EQ(bug(), nullptr);
   EXPECT_TRUE(level().hero->CanThrow());
   EXPECT_FALSE(level().boat->jumping);
@@ -82,6 +82,38 @@ TEST_F(Level, InputBeforeThePanEndsIsIgnoredThenPlayBegins) {
   EXPECT_EQ(cam().GetAttachedObject(), level().hero);
   EXPECT_TRUE(level().hero->arrow->visible());
   EXPECT_TRUE(unlocked(ScoreSystem::AC_Overview));
+}
+
+TEST_F(Level, APressDuringThePanSkipsItToThePlayAndThrowsNothing) {
+  start(1);
+  game->run(1500);
+  ASSERT_NE(Main::gameState, GameState::Playing);
+  ASSERT_LT(cam().Pos.y, -100);
+
+  stage().pointerMove(400, 100);
+  stage().pointerDown(400, 100);
+  EXPECT_EQ(Main::gameState, GameState::Playing) << "play begins with the press";
+  EXPECT_EQ(cam().GetAttachedObject(), level().hero);
+  EXPECT_TRUE(level().hero->arrow->visible());
+  EXPECT_TRUE(Main::game->ifAddStillLoading) << "level 1 asks for its interstitial as play begins";
+  game->frame();
+  EXPECT_DOUBLE_EQ(cam().Pos.y, 1) << "straight back to the boat";
+  EXPECT_FALSE(level().MouseIsDown()) << "the skipping press does not steer";
+  stage().pointerUp(400, 100);
+  game->run(1000);
+  EXPECT_EQ(bug(), nullptr) << "its release throws nothing";
+  EXPECT_TRUE(level().hero->CanThrow());
+
+  // What was left of the pan never comes back: the camera stays with the hero, and the input
+  // is mapped once (one release, one ladybug).
+  game->run(6000);
+  if (rt::Advertising* ads = Main::game->Ads(); ads && ads->showing()) ads->dismiss();
+  EXPECT_EQ(cam().GetAttachedObject(), level().hero);
+  EXPECT_DOUBLE_EQ(cam().Pos.y, 1);
+  release(400, 100);
+  game->frame();
+  game->run(500);
+  EXPECT_EQ(cam().GetGameObjects<LadyBug>().size(), 1u) << "the next release throws, once";
 }
 
 TEST_F(Level, AThrowGathersTheFlowerScoresItWithTheMultiplierAndComesHome) {

@@ -162,6 +162,9 @@ class Camera2D {
   void MoveTo(rt::Point& target, std::function<void()> onArrival = nullptr);
   void MoveTo(rt::Point&& target, std::function<void()> onArrival = nullptr) { MoveTo(target, std::move(onArrival)); }
   [[nodiscard]] bool IsMovingTo() const { return movingTo_; }
+  /// Ends a MoveTo under way where the camera is: it never arrives, its callback is dropped
+  /// and Velocity becomes (0, 0).
+  void CancelMoveTo();
   /// Clamps the point itself into the constraints, which must be set.
   void ValidateCoord(rt::Point& p) const;
   void SetPos(const rt::Point& p) { Pos = p; }

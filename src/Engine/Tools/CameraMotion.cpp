@@ -93,6 +93,12 @@ void Camera2D::MoveTo(rt::Point& target, std::function<void()> onArrival) {
   destination_ = target;
 }
 
+void Camera2D::CancelMoveTo() {
+  movingTo_ = false;
+  OnDestinationReached = nullptr;
+  Velocity = {};
+}
+
 void Camera2D::Follow(const rt::Point& screenPoint) {
   const rt::Point centre{400, 300};
   const double d = std::trunc(rt::Point::distance(centre, screenPoint));

@@ -360,8 +360,8 @@ void LevelsScreen::levelOver(VerletPoint& point) {
   if (BasicLevel::IsLevelLocked(level)) hint->gotoAndStop(HintClosedFrame);
   if (level == LevelMarker + 1) hint->gotoAndStop(HintNextFrame);
   hint->setPosition(point.Pos.x - 87, point.Pos.y + 4);
-  hint->mouseEnabled(false);
-  hint->mouseChildren(false);
+  // The bubble covers the next level down its column: the pointer must reach that one.
+  hint->pointerTransparent(true);
   if (auto* layer = dynamic_cast<rt::DisplayObjectContainer*>(point.parent()))
     layer->addChildAt(hint, layer->numChildren() ? layer->numChildren() - 1 : 0);
   scoreHint = std::move(hint);

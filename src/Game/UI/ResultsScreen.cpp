@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Camera2D.hpp"
+#include "Engine/Tools/HelpersUtils.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameSettings.hpp"
@@ -31,7 +33,13 @@ ResultsScreen::~ResultsScreen() = default;
 void ResultsScreen::timelineSet() {
   nextBtn = rt::childAs<BasicButton>(*this, "nextBtn");
   scoreLbl = rt::childAs<rt::TextField>(*this, "scoreLbl");
-  if (!nextBtn || !scoreLbl) throw std::runtime_error("the symbol ResultsScreen needs the button nextBtn and the text scoreLbl");
+  bestLbl = rt::childAs<rt::TextField>(*this, "bestLbl");
+  totalLbl = rt::childAs<rt::TextField>(*this, "totalLbl");
+  titleBand = getChildByName("titleBand");
+  if (!nextBtn || !scoreLbl || !bestLbl || !totalLbl || !titleBand)
+    throw std::runtime_error(
+        "the symbol ResultsScreen needs the button nextBtn, the texts scoreLbl, bestLbl and totalLbl and the "
+        "shape titleBand");
   nextBtn->OnClick = [this] { Next(); };
 }
 
@@ -47,29 +55,41 @@ void ResultsScreen::Show(int level) {
   instance = GameArt::Make<ResultsScreen>("ResultsScreen");
   if (Main::game) Main::game->addChild(instance);
   Visible = true;
-  instance->build();
+  instance->build(level);
 
   Main::gameState = GameState::Results;
   if (current && current->hero) current->hero->CanThrow(false);
 }
 
-void ResultsScreen::build() {
-  DrawText("Level Complete", 50, 80);
+void ResultsScreen::build(int level) {
+  // The title is spaced to fit its band, centred, on whole units (a letter between pixels
+  // costs more to draw and looks soft).
+  const std::string title = "Level Complete";
+  const rt::Rect band = titleBand->getBounds(this);
+  const double gaps = static_cast<double>(title.size() - 1);
+  const double step = std::min(LetterStepX, std::floor((band.width - 2 * TitleMargin - LetterWidth) / gaps));
+  const double x = std::round(band.x + (band.width - (gaps * step + LetterWidth)) / 2);
+  DrawText(title, x, 80, step);
+
   scoreLbl->text(ScoreSystem::ScoreFormatted());
+  const HelpersUtils& format = HelpersUtils::getInstance();
+  const bool hasBest = ScoreSystem::MaxScores && level >= 1 && level <= static_cast<int>(ScoreSystem::MaxScores->size());
+  bestLbl->text(format.FormatComma(hasBest ? (*ScoreSystem::MaxScores)[static_cast<std::size_t>(level - 1)] : 0.0));
+  totalLbl->text(ScoreSystem::FinalScoreFormatted());
   SoundSystem::FadeAndStop(Sounds::snd_WaterAmb, 100);
   SoundSystem::PlaySound(Sounds::snd_Pemmy_LevelComplete);
   SoundSystem::FadeAndStop(Sounds::music_InGame, 100);
   SoundSystem::PlaySound(Sounds::music_IntroLevels);
 }
 
-void ResultsScreen::DrawText(const std::string& text, double x, double y) {
+void ResultsScreen::DrawText(const std::string& text, double x, double y, double step) {
   letters_.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
     if (c == ' ') continue;
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate(std::string("Letter") + c));
     if (!clip) throw std::runtime_error(std::string("the symbol Letter") + c + " is not a clip");
-    clip->setPosition(x + LetterStepX * static_cast<double>(i), y);
+    clip->setPosition(x + step * static_cast<double>(i), y);
     letters_.push_back(std::move(clip));
   }
 
@@ -91,7 +111,7 @@ void ResultsScreen::dropLetter() {
   drops_.push_back(rt::Tween::to(clip, [](rt::MovieClip& l, double v) { l.y(v); }, -clip->height(), restY,
                                  DropSeconds, true, rt::Easing::elasticOut));
   if (!anchor_->Cam) return;
-  anchor_->Pos = {50.0 * k + 70, restY};
+  anchor_->Pos = {clip->x() + LetterWidth / 2, restY};  // the burst comes from the letter
   FlowerExplosion(anchor_).Start(false);
 }
 

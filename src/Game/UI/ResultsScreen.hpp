@@ -1,7 +1,7 @@
 #pragma once
 // The results of a completed level, over the level: "Level Complete" dropped in letter by
-// letter (one clip "Letter" + capital each, a flower burst as each one comes), the level's
-// score, and the next button that leaves the level for the level selection. Opening it marks
+// letter (one clip "Letter" + capital each, a flower burst as each one comes) inside the
+// card's title band, the level's score, its best and the total, and the next button that leaves the level for the level selection. Opening it marks
 // the level completed, records its score and saves, so the progress holds even if the player
 // closes the game on it.
 //
@@ -25,7 +25,9 @@ class Tween;
 
 class ResultsScreen final : public rt::MovieClip {
  public:
-  static constexpr double LetterStepX = 54;       ///< between the left edges of two letters
+  static constexpr double LetterStepX = 54;       ///< between the left edges of two letters, at most
+  static constexpr double LetterWidth = 46;       ///< a letter tile
+  static constexpr double TitleMargin = 12;       ///< kept clear inside each end of the title band
   static constexpr unsigned LetterEveryMs = 100;  ///< one letter starts to drop every 100 ms
   static constexpr double DropSeconds = 1;        ///< each drop, elastic ease-out
 
@@ -41,14 +43,17 @@ class ResultsScreen final : public rt::MovieClip {
   /// Stops the letters, clears the bursts and takes the screen off; nothing when none is shown.
   static void Hide();
 
-  /// Drops `text` in as letter clips from (x, y), one every 100 ms, 54 units apart; a space
-  /// keeps its place. Each character must have its "Letter" + capital symbol.
-  void DrawText(const std::string& text, double x, double y);
+  /// Drops `text` in as letter clips from (x, y), one every 100 ms, `step` units apart; a
+  /// space keeps its place. Each character must have its "Letter" + capital symbol.
+  void DrawText(const std::string& text, double x, double y, double step = LetterStepX);
   /// The next button: the level's teardown, Hide, the level selection.
   void Next();
 
   BasicButton* nextBtn = nullptr;     ///< placed in the art
   rt::TextField* scoreLbl = nullptr;  ///< placed in the art
+  rt::TextField* bestLbl = nullptr;   ///< placed in the art: the level's best score
+  rt::TextField* totalLbl = nullptr;  ///< placed in the art: the total of every level's best
+  rt::DisplayObject* titleBand = nullptr;  ///< placed in the art: where the title goes
 
   /// Letter clips still to drop (none once the last has started).
   [[nodiscard]] const std::vector<std::shared_ptr<rt::MovieClip>>& Letters() const { return letters_; }
@@ -63,7 +68,7 @@ class ResultsScreen final : public rt::MovieClip {
   void timelineSet() override;
 
  private:
-  void build();
+  void build(int level);
   void dropLetter();
 
   std::vector<std::shared_ptr<rt::MovieClip>> letters_;

@@ -95,6 +95,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // ---- input (interactive objects: containers, text fields)
   [[nodiscard]] bool mouseEnabled() const { return mouseEnabled_; }
   void mouseEnabled(bool v) { mouseEnabled_ = v; }
+  /// The pointer passes through this object and all it holds to whatever lies beneath, as if
+  /// nothing were drawn here (a hint bubble over buttons). False by default: an object that
+  /// takes no input itself still hands what it covers to its nearest interactive ancestor.
+  [[nodiscard]] bool pointerTransparent() const { return pointerTransparent_; }
+  void pointerTransparent(bool v) { pointerTransparent_ = v; }
 
   /// Routes the event through the tree: capture from the stage down, the target, then bubble up.
   bool dispatchEvent(Event& event) override;
@@ -127,6 +132,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double alpha_ = 1;
   bool visible_ = true;
   bool mouseEnabled_ = true;
+  bool pointerTransparent_ = false;
   ColorTransform color_;
   std::optional<GlowFilter> glow_;
   BlendMode blend_ = BlendMode::Normal;

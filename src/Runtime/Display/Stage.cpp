@@ -24,7 +24,7 @@ Hit findTarget(const DisplayObjectContainer& c, const Matrix& toGlobal, const Po
   const auto& kids = c.children();
   for (std::size_t i = kids.size(); i-- > 0;) {
     DisplayObject& child = *kids[i];
-    if (!child.visible()) continue;
+    if (!child.visible() || child.pointerTransparent()) continue;
     const Matrix m = toGlobal * child.matrix();
     if (auto* cc = child.asContainer()) {
       // Cheap reject on the overall box first.

@@ -38,7 +38,15 @@ void Advertising::showInterstitial() {
         "Thirty levels of flowers, nets and flying pigs are waiting for you. Collect all 37 achievements!",
         std::vector<CardDialog::Button>{{"Continue", [this] { dismiss(); }}});
     stage_.addChild(card_);
-    keyListener_ = stage_.addEventListener(events::KeyDown, [this](Event&) { dismiss(); });
+    // Any key closes the card, and does only that: heard before the game's own key listeners
+    // and kept from them, it neither mutes nor asks to quit the level beneath.
+    keyListener_ = stage_.addEventListener(
+        events::KeyDown,
+        [this](Event& e) {
+          e.stopImmediatePropagation();
+          dismiss();
+        },
+        false, kCardKeyPriority);
   } catch (const std::exception& e) {
     log::warn("the interstitial could not be shown: {}", e.what());
     card_.reset();

@@ -22,6 +22,8 @@ class Advertising {
   enum class Provider { House, Off };
   /// How long a house interstitial takes to become ready after a load request.
   static constexpr double kHouseLoadMs = 1500;
+  /// The card's key listener runs ahead of every ordinary one (priority 0).
+  static constexpr int kCardKeyPriority = 1000;
 
   Advertising(Stage& stage, Provider provider);
   ~Advertising();

@@ -176,6 +176,22 @@ TEST_F(CameraMotion, ACallbackMayStartTheNextTrip) {
   EXPECT_EQ(legs, (std::vector<std::string>{"up", "down"}));
 }
 
+TEST_F(CameraMotion, ACancelledTripStopsWhereItIsAndNeverCallsBack) {
+  int arrivals = 0;
+  cam->MoveTo(Point{0, -300}, [&] { ++arrivals; });
+  frames(10);
+  const Point stoppedAt = cam->Pos;
+  ASSERT_LT(stoppedAt.y, -10);
+  cam->CancelMoveTo();
+  EXPECT_FALSE(cam->IsMovingTo());
+  frames(100);
+  EXPECT_EQ(cam->Pos, stoppedAt);
+  // The dropped callback does not come back with a later trip that brings none.
+  cam->MoveTo(Point{0, 0});
+  frames(100);
+  EXPECT_EQ(arrivals, 0);
+}
+
 TEST_F(CameraMotion, LongFramesThatStepOverTheArrivalCircleStillArrive) {
   int arrivals = 0;
   cam->MoveTo(Point{0, -285}, [&] { ++arrivals; });

@@ -17,6 +17,7 @@
 #include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/ScreenInput.hpp"
 #include "Runtime/Events/KeyCode.hpp"
+#include "Runtime/Services/Advertising.hpp"
 
 namespace {
 
@@ -77,6 +78,27 @@ TEST_F(Level, EscapeInPlayAsksToQuitAgainAnswersNoAndEnterLeaves) {
   screentest::pressKey(*game, rt::keys::Enter);
   EXPECT_FALSE(ConfirmQuitToLevels::Visible);
   EXPECT_FALSE(Main::currentLevel);
+}
+
+TEST_F(Level, AKeyThatClosesTheInterstitialDoesNothingElse) {
+  start(1);  // level 1 asks for an interstitial as play begins
+  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Playing; }));
+  rt::Advertising& ads = *Main::game->Ads();
+  for (const unsigned key : {rt::keys::Escape, unsigned('M'), rt::keys::Enter}) {
+    SCOPED_TRACE(key);
+    if (key != rt::keys::Escape) Main::game->showAdd();  // the next card
+    ASSERT_TRUE(runUntil([&] { return ads.showing(); }, 5000));
+    const int muted = SoundSystem::Mixer->Mute();
+    screentest::pressKey(*game, key);
+    EXPECT_FALSE(ads.showing());
+    EXPECT_FALSE(ConfirmQuitToLevels::Visible);
+    EXPECT_FALSE(cam().paused);
+    EXPECT_EQ(SoundSystem::Mixer->Mute(), muted);
+    EXPECT_TRUE(Main::currentLevel);
+  }
+  // With the card gone the keys are the game's again.
+  screentest::pressKey(*game, rt::keys::Escape);
+  EXPECT_TRUE(ConfirmQuitToLevels::Visible);
 }
 
 }  // namespace

@@ -53,12 +53,8 @@ struct LevelsScreenTest : ::testing::Test {
   }
   /// Where the level's button is on the screen now.
   static rt::Point at(int level) { return point(level).localToGlobal({0, 0}); }
-  /// The pointer comes to rest on the level's button. Twice: the bubble of the button it leaves
-  /// may lie over this one until that button has let go of the pointer.
-  void over(int level) {
-    stage.pointerMove(at(level).x, at(level).y);
-    stage.pointerMove(at(level).x, at(level).y);
-  }
+  /// The pointer comes to rest on the level's button.
+  void over(int level) { stage.pointerMove(at(level).x, at(level).y); }
   void click(int level) {
     const rt::Point p = at(level);
     stage.pointerMove(p.x, p.y);
@@ -196,6 +192,21 @@ TEST_F(LevelsScreenTest, PointingAtALevelLiftsItAndShowsItsHint) {
   stage.pointerMove(790, 300);
   EXPECT_TRUE(point(1).isFixed) << "a column's top point stays fixed";
   EXPECT_FALSE(LevelsScreen::scoreHint);
+}
+
+TEST_F(LevelsScreenTest, TheButtonUnderTheHintGetsThePointerStraightAway) {
+  show({0, 1, 2});
+  over(1);
+  ASSERT_TRUE(LevelsScreen::scoreHint);
+  const rt::Rect bubble = LevelsScreen::scoreHint->getBounds(nullptr);
+  ASSERT_TRUE(bubble.contains(at(2).x, at(2).y)) << "level 1's bubble lies over level 2";
+  // One move down the column: level 2 is pointed at, not the bubble over it.
+  over(2);
+  EXPECT_TRUE(point(2).isFixed);
+  EXPECT_EQ(point(2).Scale, (rt::Point{1.3, 1.3}));
+  EXPECT_EQ(point(1).Scale, (rt::Point{1, 1}));
+  ASSERT_TRUE(LevelsScreen::scoreHint);
+  EXPECT_EQ(LevelsScreen::scoreHint->y(), point(2).Pos.y + 4) << "the hint is level 2's";
 }
 
 TEST_F(LevelsScreenTest, TheHintShowsTheBestScoreOnceBestScoresExist) {

@@ -15,14 +15,17 @@
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Engine/Tools/HelpersUtils.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/ScreenInput.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Runtime/Events/KeyCode.hpp"
 
 namespace {
 
@@ -99,15 +102,24 @@ TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) 
   game->run(1000);  // 2.3 s after the screen opened
   const auto shown = letters();
   ASSERT_EQ(shown.size(), 13u);
+  // Evenly spaced, the space keeping its place, and every letter inside the card's title band.
+  const ResultsScreen& screen = *ResultsScreen::instance;
+  const rt::Rect band = screen.titleBand->getBounds(&screen);
   std::vector<double> restX;
   for (const auto* l : shown) {
     EXPECT_NEAR(l->y(), 80, 1e-6);
+    const rt::Rect r = l->getBounds(&screen);
+    EXPECT_GE(r.x, band.x) << "letter at " << l->x();
+    EXPECT_LE(r.x + r.width, band.x + band.width) << "letter at " << l->x();
+    EXPECT_EQ(l->x(), std::round(l->x())) << "on a whole unit";
     restX.push_back(l->x());
   }
-  // 54 apart from x = 50, the space keeping its place.
-  std::vector<double> expected = {50, 104, 158, 212, 266};
-  for (double x = 374; x <= 752; x += 54) expected.push_back(x);
-  EXPECT_EQ(restX, expected);
+  const double step = restX[1] - restX[0];
+  EXPECT_GT(step, ResultsScreen::LetterWidth) << "the tiles do not overlap";
+  for (std::size_t i = 1; i < restX.size(); ++i)
+    EXPECT_DOUBLE_EQ(restX[i] - restX[i - 1], i == 5 ? 2 * step : step) << "after letter " << i;
+  EXPECT_NEAR((restX.front() + restX.back() + ResultsScreen::LetterWidth) / 2, band.x + band.width / 2, 1)
+      << "centred in the band";
 }
 
 TEST_F(Results, TheNextButtonWorksAtAnyTimeAndLeavesNothingBehind) {
@@ -153,6 +165,10 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
       ScoreSystem::Score(score);
       ResultsScreen::Show(3);
       EXPECT_EQ(ResultsScreen::instance->scoreLbl->text(), ScoreSystem::ScoreFormatted());
+      // The card shows the best and the total as they stand once this score is recorded.
+      EXPECT_EQ(ResultsScreen::instance->bestLbl->text(),
+                HelpersUtils::getInstance().FormatComma((*ScoreSystem::MaxScores)[2]));
+      EXPECT_EQ(ResultsScreen::instance->totalLbl->text(), ScoreSystem::FinalScoreFormatted());
       ResultsScreen::Show(3);  // a second call while it is up records nothing more
       ResultsScreen::Hide();
     }
@@ -160,6 +176,11 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
     EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[2], c.best);
     EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), c.total);
   }
+  // Thousands get their commas on the card too.
+  ScoreSystem::Score(1200);
+  ResultsScreen::Show(4);
+  EXPECT_EQ(ResultsScreen::instance->bestLbl->text(), "1,200");
+  EXPECT_EQ(ResultsScreen::instance->totalLbl->text(), "1,900");  // 700 before it
 }
 
 TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
@@ -183,6 +204,29 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
     ResultsScreen::instance->Next();
     Main::LoadLevel(30, LevelsScreen::Hide);
   }
+}
+
+TEST_F(Level, AQuitQuestionAskedDuringTheFinaleGoesWithTheLevel) {
+  GameConst::FireworksCount = 4;
+  start(30, kOneFlower, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                         25, 26, 27, 28, 29});
+  ASSERT_TRUE(untilPlaying());
+  throwAt({400, 200});
+  ASSERT_TRUE(runUntil([&] { return !cam().GetLayer("default")->gameObjects.empty(); }, 30000)) << "the finale";
+  screentest::pressKey(*game, rt::keys::Escape);
+  ASSERT_TRUE(ConfirmQuitToLevels::Visible) << "asked during the show";
+  ASSERT_TRUE(cam().paused);
+
+  // The show goes on under the question and ends in the results: the question goes with the play.
+  ASSERT_TRUE(runUntil([] { return ResultsScreen::Visible; }, 30000));
+  EXPECT_FALSE(ConfirmQuitToLevels::Visible);
+  EXPECT_FALSE(cam().paused);
+  ResultsScreen::instance->Next();
+  EXPECT_TRUE(LevelsScreen::instance);
+  EXPECT_FALSE(ConfirmQuitToLevels::Visible);
+  EXPECT_FALSE(cam().paused) << "the level selection runs";
+  screentest::pressKey(*game, rt::keys::Escape);
+  EXPECT_FALSE(cam().paused) << "Escape there has nothing to answer";
 }
 
 }  // namespace

@@ -88,6 +88,21 @@ TEST_F(Tree, NonInteractiveObjectsPassInputToTheirInteractiveAncestor) {
   EXPECT_EQ(vt.stage->hitTarget({160, 160}), vt.stage.get()) << "hidden objects take no input";
 }
 
+TEST_F(Tree, APointerTransparentObjectLetsWhatLiesBeneathTakeThePointer) {
+  // A bubble over the button, a sibling drawn above it.
+  auto bubble = box(40, 40, 100, 60, "bubble");
+  panel->addChild(bubble);
+  bubble->mouseEnabled(false);
+  bubble->mouseChildren(false);
+  EXPECT_EQ(vt.stage->hitTarget({160, 160}), panel.get()) << "merely not interactive: it still covers the button";
+  bubble->pointerTransparent(true);
+  EXPECT_EQ(vt.stage->hitTarget({160, 160}), button.get());
+  EXPECT_EQ(vt.stage->hitTarget({230, 190}), panel.get()) << "where nothing is beneath, the panel takes it";
+  listen(*button, events::MouseOver);
+  vt.stage->pointerMove(160, 160);
+  EXPECT_EQ(log, (std::vector<std::string>{"target button mouseOver"}));
+}
+
 TEST_F(Tree, OverAndOutFollowThePointer) {
   listen(*button, events::MouseOver);
   listen(*button, events::MouseOut);
