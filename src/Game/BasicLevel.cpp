@@ -14,6 +14,7 @@
 #include "Game/Decors/Clouds.hpp"
 #include "Game/Decors/Land.hpp"
 #include "Game/Decors/Sky.hpp"
+#include "Game/Decors/TimeOfDay.hpp"
 #include "Game/GameClasses.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/UI/ScoreDisplay.hpp"
@@ -125,13 +126,18 @@ void BasicLevel::build() {
   RegisterGameObjectClasses(GameArt::Library());
   SoundSystem::FadeAndStop(Sounds::music_IntroLevels);
 
+  // Each group of five levels is played at its own hour, painted into the backdrop once here.
+  const TimeOfDay& look = TimeOfDay::ForLevel(Index);
   sky = GameArt::Make<Sky>("Sky");
+  look.DressSky(*sky);
   sky->LayerDepth(0);
   cam.Add(sky, "Back");
   clouds = std::make_shared<Clouds>();
+  for (const auto& c : clouds->clouds) look.DressGround(*c.clip);
   clouds->LayerDepth(2);
   cam.Add(clouds, "Back");
   land = GameArt::Make<Land>("Land");
+  look.DressGround(*land);
   land->LayerDepth(1);
   cam.Add(land, "Back");
 
@@ -144,7 +150,7 @@ void BasicLevel::build() {
   };
   for (const Strip s : {Strip{150, 505, 1, 2}, Strip{100, 530, 0.8, 6}}) {
     auto strip = std::make_shared<Water2D>();
-    const rt::Rgb base = 0x2DCAF3;
+    const rt::Rgb base = look.Light(0x2DCAF3);
     const auto channel = [&](int shift) { return static_cast<rt::Rgb>(((base >> shift) & 0xFF) * s.shade) << shift; };
     strip->Init(41, 20, 90, 10, 5, channel(16) | channel(8) | channel(0), s.stepRate);
     strip->LayerDepth(s.depth);

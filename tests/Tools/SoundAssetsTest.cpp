@@ -65,15 +65,21 @@ bool isMusic(Kind k) { return k == Kind::Music || k == Kind::MusicLoop; }
 double targetLoudness(Kind k) {
   switch (k) {
     case Kind::Effect:
-    case Kind::Voice: return -16;
-    case Kind::Loop: return -20;
-    case Kind::Ambience: return -27;
+    case Kind::Voice: return -10;
+    case Kind::Loop: return -14;
+    case Kind::Ambience: return -22;
     case Kind::Music:
-    case Kind::MusicLoop: return -19;
+    case Kind::MusicLoop: return -11.5;
   }
   return 0;
 }
 constexpr double kLoudnessTolerance = 3;  // dB
+// The highest sample a file may hold: music close to full scale (it plays at 0.45 under the
+// effects), everything else a little lower, since several effects often sound at once.
+double peakLimit(Kind k) { return isMusic(k) ? -0.2 : -1.0; }
+// Where soundgen holds an effect's peaks; a sharp transient whose peaks reach it may stay
+// under its loudness target rather than be squashed flat.
+constexpr double kEffectCeiling = -1.5;  // dBFS
 constexpr double kBarFrames = 4 * 60.0 / 150 * kRate;  // a bar of the beat clock: 4 beats at 150 a minute
 
 std::filesystem::path soundDir() { return testsupport::buildDir() / "assets" / "sounds"; }
@@ -183,10 +189,12 @@ TEST_P(SoundAssets, IsThereDecodesAndIsFitToPlay) {
   std::vector<std::vector<float>> chans;
   for (int c = 0; c < sound->channels(); ++c) chans.push_back(channel(*sound, c));
   const std::size_t n = chans[0].size();
+  double loudest = 0;
   for (const auto& x : chans) {
     double peak = 0, sum = 0;
     for (float v : x) peak = std::max(peak, double(std::abs(v))), sum += v;
-    EXPECT_LE(dB(peak), -1.0) << a.name << ": clips (peak above -1 dBFS)";
+    loudest = std::max(loudest, peak);
+    EXPECT_LE(dB(peak), peakLimit(a.kind)) << a.name << ": clips (peak above " << peakLimit(a.kind) << " dBFS)";
     EXPECT_LE(std::abs(sum / double(n)), 2e-3) << a.name << ": DC offset";
 
     if (isLoop(a.kind)) {
@@ -215,7 +223,22 @@ TEST_P(SoundAssets, IsThereDecodesAndIsFitToPlay) {
     }
   }
 
-  EXPECT_NEAR(loudness(chans, a.kind), targetLoudness(a.kind), kLoudnessTolerance) << a.name << ": loudness";
+  const double level = loudness(chans, a.kind);
+  EXPECT_LE(level, targetLoudness(a.kind) + kLoudnessTolerance) << a.name << ": too loud";
+  const bool heldByItsPeaks = !isMusic(a.kind) && dB(loudest) >= kEffectCeiling - 0.1;
+  if (!heldByItsPeaks) {
+    EXPECT_GE(level, targetLoudness(a.kind) - kLoudnessTolerance) << a.name << ": too quiet for its peaks";
+  }
+  if (isMusic(a.kind)) {
+    // Plain RMS of the whole piece, both sides: music that holds its own on a phone's speaker.
+    double power = 0;
+    for (const auto& x : chans) power += std::pow(rms(x, 0, n), 2);
+    EXPECT_GE(dB(std::sqrt(power / double(chans.size()))), -16) << a.name << ": RMS";
+    // Left against right: the instruments stand apart, the piece is not mono in two channels.
+    double ll = 0, rr = 0, lr = 0;
+    for (std::size_t i = 0; i < n; ++i) ll += chans[0][i] * chans[0][i], rr += chans[1][i] * chans[1][i], lr += chans[0][i] * chans[1][i];
+    EXPECT_LT(lr / std::sqrt(ll * rr), 0.9) << a.name << ": stereo width";
+  }
   if (a.kind == Kind::MusicLoop) {
     const double bars = double(n) / kBarFrames;
     EXPECT_NEAR(bars, std::round(bars), 1e-9) << a.name << ": a loop of whole bars at 150 beats a minute";

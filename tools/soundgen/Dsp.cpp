@@ -297,4 +297,23 @@ void applyEcho(const EchoSettings& echo, std::vector<float>& left, std::vector<f
   }
 }
 
+void applySpread(double amount, std::vector<float>& left, std::vector<float>& right) {
+  if (amount <= 0 || right.empty()) return;
+  constexpr double kDelay = 0.012;  // seconds: well inside one echo, so it reads as width
+  constexpr double kAbove = 250;    // Hz: the bass and the kick stay in the middle
+  const std::size_t d = std::size_t(kDelay * kRate);
+  Biquad hp;
+  hp.set(Biquad::Type::Highpass, kAbove, 0.707);
+  std::vector<float> line(d, 0.0f);
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < left.size(); ++n) {
+    const float mid = 0.5f * (left[n] + right[n]);
+    const float side = float(amount * hp.process(line[at]));
+    line[at] = mid;
+    at = (at + 1) % d;
+    left[n] += side;
+    right[n] -= side;
+  }
+}
+
 }  // namespace soundgen

@@ -147,6 +147,11 @@ struct EchoSettings {
 };
 void applyEcho(const EchoSettings& echo, std::vector<float>& left, std::vector<float>& right);
 
+/// Width for a stereo piece: a short-delayed copy of the middle, above the bass, added to one
+/// side and taken from the other (complementary combs). The sides grow apart while their sum,
+/// what a mono speaker plays, stays the same. `amount` 0..1 is the copy's level.
+void applySpread(double amount, std::vector<float>& left, std::vector<float>& right);
+
 /// Semitone distance → frequency ratio.
 inline double semitones(double s) { return std::pow(2.0, s / 12.0); }
 inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }

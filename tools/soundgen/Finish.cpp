@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace soundgen {
 namespace {
@@ -11,7 +12,9 @@ constexpr double kHop = 0.05;
 constexpr double kFadeIn = 0.001, kFadeOut = 0.02;  // seconds, one-shots
 constexpr double kSilence = -70;  // dB under the peak where a one-shot's tail is cut
 constexpr double kMusicLead = 0.02;  // seconds of silence before a one-shot piece
-constexpr double kLimitDb = 2;     // most the soft limiter may take off a peak
+constexpr double kLimitDb = 4;     // most the limiter may take off a peak
+constexpr double kLookAhead = 0.003;  // seconds the limiter sees a peak coming
+constexpr double kRelease = 0.08;     // seconds for its gain to recover by 1/e
 
 std::vector<float*> channelsOf(Buffer& b) {
   std::vector<float*> c = {b.left.data()};
@@ -70,13 +73,53 @@ void shapeOneShot(Buffer& b) {
   }
 }
 
-// Soft knee up to the ceiling: untouched below 70 % of it, then bent smoothly towards it.
-float limit(float x, float ceiling) {
-  const float knee = ceiling * 0.7f;
-  const float a = std::abs(x);
-  if (a <= knee) return x;
-  const float span = ceiling - knee;
-  return std::copysign(knee + span * std::tanh((a - knee) / span), x);
+// A look-ahead peak limiter: a gain that both channels share, low enough at every sample to
+// keep it under the ceiling, lowered gradually over the look-ahead before a peak and let back
+// up over the release, so the limited sound keeps its shape and gains no distortion. A loop
+// is limited around its join, as it plays.
+void limitPeaks(Buffer& b, double ceiling, bool loop) {
+  const std::size_t n = b.frames();
+  if (n == 0) return;
+  const std::size_t ahead = std::size_t(kLookAhead * kRate);
+  const double release = std::exp(-1.0 / (kRelease * kRate));
+  auto at = [&](long i) -> std::size_t {
+    if (loop) return std::size_t(((i % long(n)) + long(n)) % long(n));
+    return std::size_t(std::clamp<long>(i, 0, long(n) - 1));
+  };
+  std::vector<double> need(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = std::max(std::abs(b.left[i]), b.right.empty() ? 0.0f : std::abs(b.right[i]));
+    need[i] = a > ceiling ? ceiling / a : 1.0;
+  }
+  // The lowest need within the look-ahead on either side (a sliding minimum).
+  std::vector<double> low(n);
+  std::deque<long> window;
+  const long span = long(ahead);
+  for (long i = -span; i < long(n) + span; ++i) {
+    while (!window.empty() && need[at(window.back())] >= need[at(i)]) window.pop_back();
+    window.push_back(i);
+    const long centre = i - span;
+    if (centre < 0) continue;
+    while (window.front() < centre - span) window.pop_front();
+    low[std::size_t(centre)] = need[at(window.front())];
+  }
+  // Recovery at the release rate; a loop goes round twice so its start knows its end.
+  std::vector<double> env(n);
+  double g = 1;
+  for (int pass = loop ? 0 : 1; pass < 2; ++pass)
+    for (std::size_t i = 0; i < n; ++i) env[i] = g = std::min(low[i], 1 - (1 - g) * release);
+  // A moving average over the look-ahead bends the steps into ramps; every value it averages
+  // lies within the look-ahead of the sample and so is already low enough for it.
+  const long half = span / 2;
+  double sum = 0;
+  for (long k = -half; k <= half; ++k) sum += env[at(k)];
+  const double count = double(2 * half + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double gain = sum / count;
+    b.left[i] = float(b.left[i] * gain);
+    if (!b.right.empty()) b.right[i] = float(b.right[i] * gain);
+    sum += env[at(long(i) + half + 1)] - env[at(long(i) - half)];
+  }
 }
 
 }  // namespace
@@ -84,16 +127,16 @@ float limit(float x, float ceiling) {
 double targetLoudness(Kind kind) {
   switch (kind) {
     case Kind::Effect:
-    case Kind::Voice: return -16;
-    case Kind::Loop: return -20;
-    case Kind::Ambience: return -27;
+    case Kind::Voice: return -10;
+    case Kind::Loop: return -14;
+    case Kind::Ambience: return -22;
     case Kind::Music:
-    case Kind::MusicLoop: return -19;
+    case Kind::MusicLoop: return -11.5;
   }
-  return -16;
+  return -10;
 }
 
-double peakCeiling(Kind kind) { return isMusic(kind) ? -3.0 : -1.5; }
+double peakCeiling(Kind kind) { return isMusic(kind) ? -1.0 : -1.5; }
 
 double loudness(const Buffer& b, Kind kind) {
   const bool loop = isLoop(kind);
@@ -155,15 +198,17 @@ Figures finish(const Sound& sound, Buffer& b) {
   const float ceiling = float(dbToGain(peakCeiling(sound.kind)));
   double g = dbToGain(fig.gainDb);
   const double peak = peakOf(b) * g;
-  // The limiter may take up to 2 dB off the highest peaks (unheard on a transient); a sound
-  // that needs more is left a little under its target instead of being squashed.
+  // The limiter may take up to 4 dB off the highest peaks (unheard on a transient, and it
+  // keeps a piece's bed level); a sound that needs more is left under its target instead of
+  // being squashed.
   if (peak > ceiling * dbToGain(kLimitDb)) {
     g *= ceiling * dbToGain(kLimitDb) / peak;
     fig.gainDb = gainToDb(g);
   }
   const double unlimited = peakOf(b) * g;
   for (auto* ch : channelsOf(b))
-    for (std::size_t i = 0; i < b.frames(); ++i) ch[i] = limit(float(ch[i] * g), ceiling);
+    for (std::size_t i = 0; i < b.frames(); ++i) ch[i] = float(ch[i] * g);
+  limitPeaks(b, ceiling, isLoop(sound.kind));
   if (peakOf(b) > 0) fig.limitedDb = std::max(0.0, gainToDb(unlimited / peakOf(b)));
   fig.seconds = double(b.frames()) / kRate;
   fig.peakDb = gainToDb(peakOf(b));

@@ -447,6 +447,9 @@ Sound readSound(const json& j, const std::string& file, const InstrumentMap& ins
     s.echo.pingPong = e.flag("pingpong", false);
     e.finish();
   }
+  s.spread = f.number("spread", 0);
+  if (s.spread < 0 || s.spread > 1) fail(f.field("spread"), "0 to 1");
+  if (s.spread > 0 && s.channels != 2) fail(f.field("spread"), "only a stereo sound has a spread");
   if (f.has("eq")) s.eq = readFilters(f.at("eq"), f.field("eq"));
   for (const auto& q : s.eq)
     if (!q.freq.isConstant() || q.keyed) fail(f.field("eq"), "the sound's eq takes fixed frequencies");

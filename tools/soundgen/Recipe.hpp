@@ -112,6 +112,7 @@ struct Sound {
   std::vector<Layer> layers;
   ReverbSettings reverb;
   EchoSettings echo;
+  double spread = 0;               // stereo width added after the room, 0..1 (applySpread)
   std::vector<FilterSettings> eq;  // on the whole sound, before the room
 };
 

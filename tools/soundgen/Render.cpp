@@ -227,6 +227,7 @@ Buffer render(const Sound& sound) {
   filterAll(sound.eq, b.right);
   applyEcho(sound.echo, b.left, b.right);
   applyReverb(sound.reverb, b.left, b.right);
+  applySpread(sound.spread, b.left, b.right);
   return b;
 }
 

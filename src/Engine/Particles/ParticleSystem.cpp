@@ -159,7 +159,7 @@ void ParticleSystem::Renew() {
 //      layer's parallax distance, scattered by up to PosRand on each axis;
 //   4. birth and end sizes and opacities with their random factors; the end turn;
 //   5. the Noise jitter, then PosOffset;
-//   6. the system's Effects, invisible until its first update tick;
+//   6. the system's Effects and Tint, invisible until its first update tick;
 //   7. an object that is gone or off the display ends the whole tick here: this particle is
 //      dropped, no more passes, no DisableOnEnd check;
 //   8. on top of the container, placed by the system's camera; ExternalMods; the skin stopped
@@ -205,6 +205,7 @@ void ParticleSystem::Emit() {
     }
     p->Pos += p->PosOffset;
     p->glow(Effects);
+    p->colorTransform(Tint);
     p->visible(false);
 
     if (onObject && (!obj || !obj->stage())) {

@@ -74,6 +74,7 @@ class ParticleSystem : public std::enable_shared_from_this<ParticleSystem> {
   bool DisableOnEnd = false;              ///< Stop once a batch brings the live count to EmitterStrength
   std::string AnimationLabel;             ///< not empty: every new skin stops at this label
   std::optional<rt::GlowFilter> Effects;  ///< the display filter given to every new particle; none
+  rt::ColorTransform Tint;                ///< the colour transform of every new particle; identity
   bool Active = false;                    ///< between Start and Stop
   bool ActiveInManager = false;           ///< registered with the registry
   bool CanStart = true;                   ///< set by Start and Stop; nothing else reads it

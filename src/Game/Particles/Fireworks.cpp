@@ -1,6 +1,7 @@
 #include "Game/Particles/Fireworks.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "Engine/Sound/SoundSystem.hpp"
@@ -13,6 +14,8 @@
 
 int Fireworks::DefaultCount() { return GameConst::FireworksCount; }
 int Fireworks::DefaultCooldown() { return GameConst::FireworksCooldown; }
+
+rt::ColorTransform Fireworks::BurstTint(rt::Rgb colour) { return rt::ColorTransform::tint(colour, 0.8); }
 
 Fireworks::Fireworks(Camera2D& cam, int count, int cooldown)
     : cam_(cam), count_(count), cooldown_(cooldown), bursts_(unsigned(cooldown), count) {
@@ -50,10 +53,23 @@ void Fireworks::burst() {
   const double x = 50 + rt::random::next() * 700;
   const double y = 50 + rt::random::next() * 550;
   anchor_->Pos = {x, y};
-  if (rt::random::next() > 0.5)
-    RedDotExplosion(anchor_).Start(false);
-  else
-    FlowerExplosion(anchor_).Start(false);
+  const bool dots = rt::random::next() > 0.5;
+  // Any colour but the last burst's: an index among the others, stepped over the last one.
+  constexpr int kColours = int(std::size(Colours));
+  int colour = int(rt::random::next() * (lastColour_ < 0 ? kColours : kColours - 1));
+  if (lastColour_ >= 0 && colour >= lastColour_) ++colour;
+  lastColour_ = colour;
+  const rt::ColorTransform tint = BurstTint(Colours[lastColour_]);
+  // The burst's particles are born at the next timer pass, so the tint set now reaches them all.
+  if (dots) {
+    RedDotExplosion burst(anchor_);
+    burst.Start(false);
+    if (burst.psys) burst.psys->Tint = tint;
+  } else {
+    FlowerExplosion burst(anchor_);
+    burst.Start(false);
+    if (burst.psys) burst.psys->Tint = tint;
+  }
   SoundSystem::PlaySound(Sounds::snd_Fireworks);
 }
 

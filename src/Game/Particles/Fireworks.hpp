@@ -1,6 +1,7 @@
 #pragma once
 // The fireworks finale of the last level: `Count` bursts, one after another, each at a random
-// place of the screen, red dots or flowers by the toss of a coin, with the fireworks sound; the
+// place of the screen, dots or flowers by the toss of a coin, each burst in its own colour from
+// a bright set (never the same twice running), with the fireworks sound; the
 // first comes after `Cooldown` ms, each later one 200 ms plus up to (Cooldown - 200) ms after
 // the one before. A second after the last burst the end action runs (the level shows its
 // results). The bursts are placed through an anchor, an empty game object in the camera's
@@ -16,6 +17,7 @@
 
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Tools/Thread.hpp"
+#include "Runtime/Core/Color.hpp"
 
 class Camera2D;
 
@@ -44,6 +46,12 @@ class Fireworks {
   static int DefaultCount();
   static int DefaultCooldown();
 
+  /// The colours a burst is painted in, bright against an evening sky.
+  /// The burst's particles carry its tint (ParticleSystem::Tint).
+  static constexpr rt::Rgb Colours[] = {0xFFD23F, 0xFF5B5B, 0xFF7FD0, 0x7CF06B, 0x5FD8FF, 0xB98CFF, 0xFFA630, 0xFFFFFF};
+  /// The tint of a burst in `colour`: mostly the colour, a little of the art's own shading.
+  [[nodiscard]] static rt::ColorTransform BurstTint(rt::Rgb colour);
+
  private:
   void burst();
   void lastBurstDone();
@@ -56,4 +64,5 @@ class Fireworks {
   Thread endWait_{1000, 1};
   std::function<void()> onEnd_;
   bool running_ = false;
+  int lastColour_ = -1;  // index into Colours of the last burst; -1 before the first
 };

@@ -83,12 +83,13 @@ void gainsFor(float volume, float pan, float gain[2]) {
 }
 
 // Below the knee the sum passes unchanged; above it a tanh bends it towards full scale with
-// a matching slope at the knee, so the bend itself makes no edge.
+// the ceiling with a matching slope at the knee, so the bend itself makes no edge.
 float limit(float x) {
   constexpr float knee = AudioMixer::kLimiterKnee;
+  constexpr float span = AudioMixer::kLimiterCeiling - knee;
   const float a = std::abs(x);
   if (a <= knee) return x;
-  return std::copysign(knee + (1.0f - knee) * std::tanh((a - knee) / (1.0f - knee)), x);
+  return std::copysign(knee + span * std::tanh((a - knee) / span), x);
 }
 
 // Adds `n` frames of a voice's source to `out`, ramping its gains first if a ramp is running,

@@ -14,7 +14,8 @@
 // at the full volume, pan 0.5 plays the far side at 0.707, pan 1 silences it. Volume, pan and
 // master changes, stops and starts within a sound all ramp over 5 ms, so none of them clicks.
 // The limiter passes everything below −3 dBFS untouched and bends louder sums smoothly
-// (tanh) towards full scale, so a crowd of effects never wraps or clips hard.
+// (tanh) towards −1 dBFS, so a crowd of effects never wraps or clips, and the output keeps a
+// decibel of room for the speaker's own converter.
 //
 //   rt::AudioMixer mixer(44100);
 //   rt::SoundChannel ch = mixer.play(library.get("reel_snd"), 0, rt::AudioMixer::kForever, 0.5f);
@@ -40,7 +41,8 @@ class AudioMixer {
   static constexpr int kMaxVoices = 1024;
   static constexpr int kForever = std::numeric_limits<int>::max();  // a repeat count that never runs out
   static constexpr double kRampMs = 5;   // length of every volume, pan, stop and master ramp
-  static constexpr float kLimiterKnee = 0.7079f;  // −3 dBFS
+  static constexpr float kLimiterKnee = 0.7079f;     // −3 dBFS
+  static constexpr float kLimiterCeiling = 0.8913f;  // −1 dBFS, never reached
 
   explicit AudioMixer(int sampleRate = 44100, int voices = kVoices);
   ~AudioMixer();

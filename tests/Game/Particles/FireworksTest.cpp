@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Engine/Particles/PSys_Explosion.hpp"
@@ -66,6 +67,36 @@ TEST_F(Finale, BurstsOfDotsOrFlowersAtRandomPlacesThenTheEndASecondAfterTheLast)
   EXPECT_FALSE(show.Running());
   EXPECT_EQ(show.Anchor(), nullptr);
   EXPECT_TRUE(cam->GetGameObjects().empty());  // the anchor is gone
+}
+
+// Each burst is painted in a colour of the bright set, never the one before it, and the show
+// as a whole runs through many of them; the colour reaches every particle the burst gives off.
+TEST_F(Finale, EachBurstHasItsOwnBrightColourAndItsParticlesWearIt) {
+  Fireworks show(*cam, 24, 300);
+  std::vector<rt::ColorTransform> tints;
+  int seen = 0;
+  const double t0 = rt::clock::now();
+  show.Start([] {});
+  while (show.Bursts() < 24 && rt::clock::now() - t0 < 60000) {
+    vt.wait(1);
+    if (show.Bursts() == seen) continue;
+    seen = show.Bursts();
+    const ParticleSystem& burst = latest();
+    tints.push_back(burst.Tint);
+    vt.wait(1);  // the batch is born at the next timer pass
+    ASSERT_FALSE(burst.m_ActiveParts.empty());
+    for (const auto& p : burst.m_ActiveParts) EXPECT_EQ(p->colorTransform(), burst.Tint);
+  }
+  ASSERT_EQ(tints.size(), 24u);
+  std::vector<rt::ColorTransform> distinct;
+  for (std::size_t i = 0; i < tints.size(); ++i) {
+    bool known = false;
+    for (rt::Rgb c : Fireworks::Colours) known = known || tints[i] == Fireworks::BurstTint(c);
+    EXPECT_TRUE(known) << "burst " << i << " is in a colour of the set";
+    if (i > 0) EXPECT_FALSE(tints[i] == tints[i - 1]) << "bursts " << i - 1 << " and " << i << " share a colour";
+    if (std::find(distinct.begin(), distinct.end(), tints[i]) == distinct.end()) distinct.push_back(tints[i]);
+  }
+  EXPECT_GE(distinct.size(), 5u) << "the show runs through many colours";
 }
 
 TEST_F(Finale, TheSameSeedGivesTheSameShow) {

@@ -239,12 +239,12 @@ TEST_F(MixerTest, SixtyFourVoicesSoundAtOnceAndTheNextPlayIsDropped) {
   EXPECT_TRUE(mixer.play(s).valid());
 }
 
-TEST_F(MixerTest, TheLimiterBendsLoudSumsBelowFullScale) {
+TEST_F(MixerTest, TheLimiterBendsLoudSumsBelowMinusOneDecibel) {
   auto s = sound("loud", sine(441, kRate, 1, 0.9f));
   for (int i = 0; i < 8; ++i) mixer.play(s);  // a sum of 7.2 at the crest
   const std::vector<float> out = render(2048);
-  EXPECT_LE(peakOf(out, 0), 1.0f);
-  EXPECT_GT(peakOf(out, 0), 0.99f);
+  EXPECT_LE(peakOf(out, 0), 0.8913f) << "-1 dBFS";
+  EXPECT_GT(peakOf(out, 0), 0.88f);
   // Still a wave, not a square: it keeps its shape below the knee.
   EXPECT_NEAR(out[2 * 1], 8 * 0.9f * std::sin(2 * std::numbers::pi_v<float> * 441 / kRate), 1e-4);
 }
