@@ -64,7 +64,10 @@ class App {
   [[nodiscard]] int pixelWidth() const { return pixelWidth_; }
   [[nodiscard]] int pixelHeight() const { return pixelHeight_; }
   void setPixelSize(int w, int h);
-  /// Logical stage units to frame pixels under the stage's scale mode.
+  /// How the picture meets the window: Letterbox (4:3 kept, centred between bars) unless
+  /// --stretch lets the stage's own scale mode decide.
+  [[nodiscard]] ScaleMode fit() const;
+  /// Logical stage units to frame pixels under that fit; the pointer maps back through it.
   [[nodiscard]] Matrix stageToPixels() const;
   /// Draws the current frame at the pixel size into `target` (resized to fit).
   void paint(BitmapData& target);

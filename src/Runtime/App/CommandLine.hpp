@@ -40,9 +40,11 @@ struct Options {
   bool version = false;                   // --version: print the version and exit
   bool fullscreen = false;                // --fullscreen (never together with `window`)
   std::optional<WindowSize> window;       // --window WxH (desktop; default 800 × 600)
+  bool stretch = false;                   // --stretch: fill the window, not keeping the 4:3 shape
   bool mute = false;                      // --mute: start muted
   std::optional<std::string> dataDir;     // --data-dir DIR (default $XDG_DATA_HOME/ladybug-bay)
   std::optional<std::string> logFile;     // --log FILE: the debug log also goes there
+  bool verbose = false;                   // --verbose: info lines on the terminal too
   bool fps = false;                       // --fps: the performance overlay
   bool headless = false;                  // --headless: no window, no audio device, virtual clock
   bool render = false;                    // --render: headless, draw every frame

@@ -68,6 +68,16 @@ void Session::playerPointer(InputEvent::Kind kind, double x, double y) {
   InputPlayer::deliver(app_.stage(), e);
 }
 
+void Session::playerPointerAtPixel(InputEvent::Kind kind, double px, double py) {
+  const Point p = app_.stageToPixels().inverted().apply(Point{px, py});
+  const Stage& stage = app_.stage();
+  const double w = stage.stageWidth(), h = stage.stageHeight();
+  const bool onPicture = p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+  if (onPicture) return playerPointer(kind, p.x, p.y);
+  if (kind == InputEvent::Kind::Up && stage.pointerIsDown())
+    playerPointer(kind, std::clamp(p.x, 0.0, w), std::clamp(p.y, 0.0, h));
+}
+
 int Session::finish() {
   const Options& o = app_.options();
   // Shots the run ended before: take them now, so that asking for a picture always gives one.

@@ -27,6 +27,10 @@ class Session {
   void recordInput(const InputEvent& e);
   /// The player's pointer at logical stage point (x, y) now: recorded, then played to the stage.
   void playerPointer(InputEvent::Kind kind, double x, double y);
+  /// The player's pointer at frame pixel (px, py), mapped back through the picture's fit. On a
+  /// bar beside the picture a move or a press does nothing; a release there still ends a press
+  /// (at the nearest edge of the picture), so no press is ever left hanging.
+  void playerPointerAtPixel(InputEvent::Kind kind, double px, double py);
   /// At the end of the run: the recording and the state dump are written. Returns the exit
   /// status (0, or 1 when a file could not be written).
   int finish();

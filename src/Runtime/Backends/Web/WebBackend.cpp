@@ -126,10 +126,7 @@ struct Page {
     }
   }
 
-  void pointer(InputEvent::Kind kind, double px, double py) {
-    const Point p = app.stageToPixels().inverted().apply(Point{px, py});
-    session.playerPointer(kind, p.x, p.y);
-  }
+  void pointer(InputEvent::Kind kind, double px, double py) { session.playerPointerAtPixel(kind, px, py); }
 };
 
 Page* page = nullptr;
