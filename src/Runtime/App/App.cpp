@@ -98,8 +98,22 @@ bool App::screenshot(const std::string& path) {
 void App::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
+  // The game hears of the return with its time running again, and of the leave while it still
+  // runs (its handlers may start a delay).
+  if (active) resumeTime();
   Event e(active ? events::Activate : events::Deactivate);
   stage_->dispatchEvent(e);
+  if (!active) pauseTime();
+}
+
+void App::pauseTime() {
+  clock::pause(true);
+  if (device_) device_->pause(true);
+}
+
+void App::resumeTime() {
+  clock::pause(false);
+  if (device_) device_->pause(false);
 }
 
 nlohmann::json App::state() const {
@@ -108,7 +122,8 @@ nlohmann::json App::state() const {
   json s = {{"time_ms", std::int64_t(clock::now())}, {"frames", loop_.frames()}, {"screen", nullptr},  {"gameState", nullptr},
             {"level", nullptr},        {"score", nullptr},          {"multiplier", nullptr}, {"finalScore", nullptr},
             {"progress", nullptr},     {"maxScores", nullptr},      {"achievements", nullptr}, {"flowersLeft", nullptr},
-            {"ladybug", nullptr},      {"boat", nullptr},           {"camera", nullptr},   {"muted", nullptr}};
+            {"ladybug", nullptr},      {"boat", nullptr},           {"camera", nullptr},   {"muted", nullptr},
+            {"paused", !active_}};
   if (stateFields) stateFields(s);
   return s;
 }

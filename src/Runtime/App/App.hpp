@@ -79,7 +79,9 @@ class App {
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
   /// The application was sent to the background (false) or brought back (true): the stage
-  /// hears "deactivate" / "activate".
+  /// hears "deactivate" / "activate", and the game pauses meanwhile. Paused, game time stands
+  /// still (every timer, tween, camera step and particle with it), the sound device stops
+  /// pulling, and backends run no frames; brought back, everything goes on where it stood.
   void setActive(bool active);
   [[nodiscard]] bool active() const { return active_; }
 
@@ -94,6 +96,9 @@ class App {
   bool writeState(const std::string& path) const;
 
  private:
+  void pauseTime();
+  void resumeTime();
+
   Options options_;
   std::filesystem::path assetsDir_;
   std::filesystem::path dataDir_;

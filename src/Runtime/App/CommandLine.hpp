@@ -27,7 +27,7 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-/// A PNG to write of the frame shown at game time `timeMs`.
+/// A PNG to write of the frame shown `timeMs` into the run.
 struct Screenshot {
   std::int64_t timeMs = 0;
   std::string file;
@@ -50,7 +50,7 @@ struct Options {
   bool render = false;                    // --render: headless, draw every frame
   std::optional<std::uint64_t> seed;      // --seed N (default: from the clock)
   std::optional<std::string> script;      // --script FILE: an input script to play
-  std::optional<std::int64_t> untilMs;    // --until MS: stop after MS ms of game time (>= 0)
+  std::optional<std::int64_t> untilMs;    // --until MS: stop after MS ms of the run (>= 0)
   std::optional<std::string> dumpState;   // --dump-state FILE: the state as JSON at the end
   std::vector<Screenshot> screenshots;    // --screenshot MS:FILE, in the order given
   std::optional<int> startLevel;          // --start-level N, 1..30: skip the menus

@@ -58,9 +58,18 @@ void Session::recordInput(const InputEvent& e) {
   if (app_.options().record) recorded_.push_back(e);
 }
 
+void Session::playerActivation(bool active) {
+  if (active == app_.active()) return;
+  InputEvent e;
+  e.timeMs = std::int64_t(clock::sinceStart());
+  e.kind = active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
+  recordInput(e);
+  app_.setActive(active);
+}
+
 void Session::playerPointer(InputEvent::Kind kind, double x, double y) {
   InputEvent e;
-  e.timeMs = std::int64_t(clock::now());
+  e.timeMs = std::int64_t(clock::sinceStart());
   e.kind = kind;
   e.x = x;
   e.y = y;

@@ -74,8 +74,9 @@ TEST(CommandLineHeadlessTest, ScreenshotsAndStateDumpOfAHeadlessRun) {
     EXPECT_EQ(png->height(), 600);
   }
   const auto s = readJson(dir / "s.json");
-  EXPECT_EQ(s["time_ms"], 2000);
-  EXPECT_EQ(s["frames"], 81) << "one frame every 25 ms from 0 to 2000";
+  EXPECT_EQ(s["time_ms"], 1900) << "game time: the 100 ms in the background do not count";
+  EXPECT_EQ(s["frames"], 77) << "one frame every 25 ms from 0 to 2000, none from 400 to 475 while away";
+  EXPECT_EQ(s["paused"], false);
   for (const char* field : {"screen", "gameState", "level", "score", "multiplier", "finalScore", "progress",
                             "maxScores", "achievements", "flowersLeft", "ladybug", "boat", "camera", "muted"})
     EXPECT_TRUE(s.contains(field)) << field;

@@ -161,9 +161,11 @@ int run(App& app, std::optional<InputScript> script) {
   auto pointer = [&](InputEvent::Kind kind, Point px) { session.playerPointerAtPixel(kind, px.x, px.y); };
 
   syncSize();
-  double nextFrame = clock::now();
+  double nextFrame = clock::sinceStart();
   bool running = true;
   bool buttonDown = false;
+  bool minimised = false;
+  bool stale = true;  // the window shows something other than the last frame (exposed, resized)
   while (running) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -210,7 +212,7 @@ int run(App& app, std::optional<InputScript> script) {
           const std::string name = scriptKeyName(ev.key.keysym);
           if (!name.empty()) {
             InputEvent e;
-            e.timeMs = std::int64_t(clock::now());
+            e.timeMs = std::int64_t(clock::sinceStart());
             e.kind = ev.type == SDL_KEYDOWN ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
             e.key = name;
             session.recordInput(e);
@@ -227,11 +229,20 @@ int run(App& app, std::optional<InputScript> script) {
               buttonDown = false;
               app.stage().pointerUp(app.stage().pointer().x, app.stage().pointer().y);
             }
-            app.setActive(false);
+            session.playerActivation(false);
           } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            app.setActive(true);
+            session.playerActivation(true);
+          } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            minimised = true;
+            session.playerActivation(false);
+          } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+            minimised = false;  // play goes on when the window has the focus again
+            stale = true;
           } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             syncSize();
+            stale = true;
+          } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            stale = true;
           }
           break;
         default: break;
@@ -239,19 +250,25 @@ int run(App& app, std::optional<InputScript> script) {
     }
     if (!running) break;
 
-    const double now = clock::now();
+    // Paused in the background, the loop only wakes for the script, --until and the window's
+    // own needs: no frame runs, no timer fires, and the standing picture is shown again only
+    // when the window lost it (never while minimised).
+    const bool active = app.active();
+    const double now = clock::sinceStart();
     if (now < nextFrame) {
-      app.loop().runTimers();  // timers keep their own times between frames
-      SDL_Delay(Uint32(std::clamp(nextFrame - now, 0.0, 5.0)));
+      if (active) app.loop().runTimers();  // timers keep their own times between frames
+      SDL_Delay(Uint32(std::clamp(nextFrame - now, 0.0, active ? 5.0 : 25.0)));
       continue;
     }
     // Pace to the frame rate; after a long stall start afresh instead of racing to catch up.
     nextFrame = std::max(nextFrame + 1000.0 / app.stage().frameRate(), now);
     session.beforeFrame(now);
-    app.loop().runFrame();
+    if (active) app.loop().runFrame();
     running = session.afterFrame(now);
 
     syncSize();
+    if (minimised || (!active && !stale)) continue;
+    stale = false;
     app.paint(frame);
     void* pixels = nullptr;
     int pitch = 0;
