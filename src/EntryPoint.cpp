@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     script = std::move(read.script);
   }
 
+  if (options.verbose) rt::log::setVerbose(true);
   if (options.logFile) rt::log::openFile(*options.logFile);
   if (options.headless)
     rt::clock::useVirtual(0);

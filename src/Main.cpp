@@ -27,6 +27,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Services/Advertising.hpp"
+#include "Runtime/Services/FriendlyCard.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
 #include "Runtime/Store/DataDir.hpp"
 
@@ -250,7 +251,13 @@ void Main::SaveProgress() {
   for (const Achievement& a : ScoreSystem::UnlockedAchievements) achievements.push_back(toJson(a));
   store->set("achievements", std::move(achievements));
   store->set("JumpingPower", Boat::JumpingPower());
-  store->flush();
+  // The log has the reason; the player hears once a run, on screen, that this play will be lost.
+  if (!store->flush() && !toldUnsaved_) {
+    toldUnsaved_ = true;
+    if (rt::Stage* stage = this->stage())
+      rt::showFriendlyCard(*stage, "Not saved",
+                           "Your progress cannot be saved on this computer, so it will be gone when the game closes.");
+  }
 }
 
 void Main::LoadProgress() {

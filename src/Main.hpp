@@ -134,6 +134,7 @@ class Main : public rt::Sprite {
   rt::ListenerId activateListener_ = 0;
   std::weak_ptr<rt::DisplayObject> stage_;  // where the background notices come from
   std::optional<rt::LocalStore> store_;
+  bool toldUnsaved_ = false;  // the player has heard that progress cannot be saved (once a run)
   std::unique_ptr<rt::Advertising> ads_;
   std::unique_ptr<rt::RatePrompt> rate_;
   std::shared_ptr<MuteBadge> muteBadge_;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include <BuildSettings.hpp>
@@ -16,6 +18,7 @@
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/CardDialog.hpp"
+#include "Runtime/Services/FriendlyCard.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
 
 using nlohmann::json;
@@ -331,4 +334,30 @@ TEST(MainTest, LoadLevelRunsItsCallbackOnce100MsLater) {
   EXPECT_EQ(called, 1);
   game.wait(1000);
   EXPECT_EQ(called, 1);
+}
+
+TEST(MainTest, ProgressThatCannotBeSavedIsToldOnceARunOnScreen) {
+  gametest::Game game("main-unsaved");
+  // A file where the data directory should be: the store works in memory, every flush fails.
+  std::filesystem::remove_all(game.dataDir);
+  std::ofstream(game.dataDir) << "not a folder";
+  rt::log::setQuiet(true);
+  Main& root = game.start();
+  rt::Stage& stage = game.app->stage();
+  EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "nothing to tell before a save";
+
+  game.run(2500);  // the menu's welcome wins "Started the Game", which is saved at once
+  auto* card = dynamic_cast<rt::CardDialog*>(stage.getChildByName(rt::kFriendlyCardName));
+  ASSERT_NE(card, nullptr);
+  const auto texts = gametest::textsUnder(*card);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Not saved"), texts.end());
+  card->pressDefault();
+  EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr);
+
+  root.SaveProgress();
+  root.ClearProgress();
+  game.run(100);
+  rt::log::setQuiet(false);
+  EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "once a run is enough";
+  EXPECT_TRUE(cards(stage).empty());
 }

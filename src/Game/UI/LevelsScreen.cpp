@@ -31,7 +31,6 @@
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Events/Event.hpp"
-#include "Runtime/Services/OpenAddress.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 namespace {
@@ -190,7 +189,7 @@ void LevelsScreen::build() {
 }
 
 void LevelsScreen::wireButtons() {
-  const auto moreGames = [] { rt::openAddress(GameConst::MoreGames); };
+  const auto moreGames = MainMenu::OpenMoreGames;
   if (moreBtn) {
     moreBtn->visible(GameConst::SHOW_MORE_GAMES_BUTTON);
     moreBtn->OnClick = moreGames;

@@ -23,7 +23,8 @@
 #include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
-#include "Runtime/Services/OpenAddress.hpp"
+#include "Runtime/Display/Stage.hpp"
+#include "Runtime/Services/FriendlyCard.hpp"
 
 namespace {
 
@@ -81,10 +82,16 @@ void MainMenu::wireButtons() {
   };
   helpBtn->OnClick = [] { HelpScreen::Show(); };
   moreBtn->visible(GameConst::SHOW_MORE_GAMES_BUTTON);
-  moreBtn->OnClick = [] { rt::openAddress(GameConst::MoreGames); };
+  moreBtn->OnClick = OpenMoreGames;
   sponsorBtn->visible(GameConst::SHOW_SPONSOR_BUTTON);
   sponsorBtn->buttonMode = true;
-  sponsorBtn->OnClick = [] { rt::openAddress(GameConst::MoreGames); };
+  sponsorBtn->OnClick = OpenMoreGames;
+}
+
+void MainMenu::OpenMoreGames() {
+  if (rt::Stage* stage = rt::Stage::current())
+    rt::openAddressOrCard(*stage, GameConst::MoreGames, "More games",
+                          "Our next games are still in the workshop. Come back soon!");
 }
 
 // ---- the living scene

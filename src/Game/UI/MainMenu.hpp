@@ -51,6 +51,9 @@ class MainMenu : public rt::MovieClip {
   static void Show();
   /// Clears the camera's "default" layer and takes the menu off the root (its scene goes).
   static void Hide();
+  /// The page of our other games (the more-games and sponsor buttons, here and on the level
+  /// selection), or a friendly card when this build has no address for it.
+  static void OpenMoreGames();
 
   BasicButton* playBtn = nullptr;
   BasicButton* helpBtn = nullptr;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Runtime/App/Painter.hpp"
+#include "Runtime/Render/Renderer.hpp"
 #include "Runtime/Backends/Cairo/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Store/DataDir.hpp"
@@ -16,6 +17,7 @@ namespace rt {
 
 namespace {
 App* currentApp = nullptr;
+constexpr std::string_view kBarsColour = "ink";
 }  // namespace
 
 App::App(Options options)
@@ -45,6 +47,10 @@ App::App(Options options)
                              " (set LB_ASSETS_DIR to the assets folder)");
   symbols_->loadDirectory(symbolsDir);
   if (std::filesystem::is_directory(assetsDir_ / "levels")) symbols_->loadDirectory(assetsDir_ / "levels");
+  // The bars beside a picture that keeps its shape are the palette's darkest ink, so they read
+  // as a frame around the bay rather than as a hole in the screen.
+  if (const auto ink = symbols_->palette().find(kBarsColour); ink != symbols_->palette().end())
+    painter_->renderer().bars(0xFF000000u | ink->second);
   log::debug("assets from {}, saves in {}", assetsDir_.string(), dataDir_.string());
 }
 
@@ -61,9 +67,15 @@ void App::setPixelSize(int w, int h) {
   pixelHeight_ = std::max(h, 1);
 }
 
+ScaleMode App::fit() const {
+  // Circles stay round and letters upright: the picture keeps its shape in any window, whatever
+  // the game asks of the stage, unless the player chose --stretch.
+  return options_.stretch ? stage_->scaleMode() : ScaleMode::Letterbox;
+}
+
 Matrix App::stageToPixels() const {
   const double sx = pixelWidth_ / stage_->stageWidth(), sy = pixelHeight_ / stage_->stageHeight();
-  if (stage_->scaleMode() == ScaleMode::ExactFit) return Matrix::scaling(sx, sy);
+  if (fit() == ScaleMode::ExactFit) return Matrix::scaling(sx, sy);
   const double s = std::min(sx, sy);
   return {s, 0, 0, s, (pixelWidth_ - stage_->stageWidth() * s) / 2, (pixelHeight_ - stage_->stageHeight() * s) / 2};
 }
@@ -86,8 +98,22 @@ bool App::screenshot(const std::string& path) {
 void App::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
+  // The game hears of the return with its time running again, and of the leave while it still
+  // runs (its handlers may start a delay).
+  if (active) resumeTime();
   Event e(active ? events::Activate : events::Deactivate);
   stage_->dispatchEvent(e);
+  if (!active) pauseTime();
+}
+
+void App::pauseTime() {
+  clock::pause(true);
+  if (device_) device_->pause(true);
+}
+
+void App::resumeTime() {
+  clock::pause(false);
+  if (device_) device_->pause(false);
 }
 
 nlohmann::json App::state() const {
@@ -96,7 +122,8 @@ nlohmann::json App::state() const {
   json s = {{"time_ms", std::int64_t(clock::now())}, {"frames", loop_.frames()}, {"screen", nullptr},  {"gameState", nullptr},
             {"level", nullptr},        {"score", nullptr},          {"multiplier", nullptr}, {"finalScore", nullptr},
             {"progress", nullptr},     {"maxScores", nullptr},      {"achievements", nullptr}, {"flowersLeft", nullptr},
-            {"ladybug", nullptr},      {"boat", nullptr},           {"camera", nullptr},   {"muted", nullptr}};
+            {"ladybug", nullptr},      {"boat", nullptr},           {"camera", nullptr},   {"muted", nullptr},
+            {"paused", !active_}};
   if (stateFields) stateFields(s);
   return s;
 }

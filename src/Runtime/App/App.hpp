@@ -64,7 +64,10 @@ class App {
   [[nodiscard]] int pixelWidth() const { return pixelWidth_; }
   [[nodiscard]] int pixelHeight() const { return pixelHeight_; }
   void setPixelSize(int w, int h);
-  /// Logical stage units to frame pixels under the stage's scale mode.
+  /// How the picture meets the window: Letterbox (4:3 kept, centred between bars) unless
+  /// --stretch lets the stage's own scale mode decide.
+  [[nodiscard]] ScaleMode fit() const;
+  /// Logical stage units to frame pixels under that fit; the pointer maps back through it.
   [[nodiscard]] Matrix stageToPixels() const;
   /// Draws the current frame at the pixel size into `target` (resized to fit).
   void paint(BitmapData& target);
@@ -76,7 +79,9 @@ class App {
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
   /// The application was sent to the background (false) or brought back (true): the stage
-  /// hears "deactivate" / "activate".
+  /// hears "deactivate" / "activate", and the game pauses meanwhile. Paused, game time stands
+  /// still (every timer, tween, camera step and particle with it), the sound device stops
+  /// pulling, and backends run no frames; brought back, everything goes on where it stood.
   void setActive(bool active);
   [[nodiscard]] bool active() const { return active_; }
 
@@ -91,6 +96,9 @@ class App {
   bool writeState(const std::string& path) const;
 
  private:
+  void pauseTime();
+  void resumeTime();
+
   Options options_;
   std::filesystem::path assetsDir_;
   std::filesystem::path dataDir_;

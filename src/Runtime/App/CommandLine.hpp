@@ -27,7 +27,7 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-/// A PNG to write of the frame shown at game time `timeMs`.
+/// A PNG to write of the frame shown `timeMs` into the run.
 struct Screenshot {
   std::int64_t timeMs = 0;
   std::string file;
@@ -40,15 +40,17 @@ struct Options {
   bool version = false;                   // --version: print the version and exit
   bool fullscreen = false;                // --fullscreen (never together with `window`)
   std::optional<WindowSize> window;       // --window WxH (desktop; default 800 × 600)
+  bool stretch = false;                   // --stretch: fill the window, not keeping the 4:3 shape
   bool mute = false;                      // --mute: start muted
   std::optional<std::string> dataDir;     // --data-dir DIR (default $XDG_DATA_HOME/ladybug-bay)
   std::optional<std::string> logFile;     // --log FILE: the debug log also goes there
+  bool verbose = false;                   // --verbose: info lines on the terminal too
   bool fps = false;                       // --fps: the performance overlay
   bool headless = false;                  // --headless: no window, no audio device, virtual clock
   bool render = false;                    // --render: headless, draw every frame
   std::optional<std::uint64_t> seed;      // --seed N (default: from the clock)
   std::optional<std::string> script;      // --script FILE: an input script to play
-  std::optional<std::int64_t> untilMs;    // --until MS: stop after MS ms of game time (>= 0)
+  std::optional<std::int64_t> untilMs;    // --until MS: stop after MS ms of the run (>= 0)
   std::optional<std::string> dumpState;   // --dump-state FILE: the state as JSON at the end
   std::vector<Screenshot> screenshots;    // --screenshot MS:FILE, in the order given
   std::optional<int> startLevel;          // --start-level N, 1..30: skip the menus

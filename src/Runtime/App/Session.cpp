@@ -58,14 +58,33 @@ void Session::recordInput(const InputEvent& e) {
   if (app_.options().record) recorded_.push_back(e);
 }
 
+void Session::playerActivation(bool active) {
+  if (active == app_.active()) return;
+  InputEvent e;
+  e.timeMs = std::int64_t(clock::sinceStart());
+  e.kind = active ? InputEvent::Kind::Activate : InputEvent::Kind::Deactivate;
+  recordInput(e);
+  app_.setActive(active);
+}
+
 void Session::playerPointer(InputEvent::Kind kind, double x, double y) {
   InputEvent e;
-  e.timeMs = std::int64_t(clock::now());
+  e.timeMs = std::int64_t(clock::sinceStart());
   e.kind = kind;
   e.x = x;
   e.y = y;
   recordInput(e);
   InputPlayer::deliver(app_.stage(), e);
+}
+
+void Session::playerPointerAtPixel(InputEvent::Kind kind, double px, double py) {
+  const Point p = app_.stageToPixels().inverted().apply(Point{px, py});
+  const Stage& stage = app_.stage();
+  const double w = stage.stageWidth(), h = stage.stageHeight();
+  const bool onPicture = p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+  if (onPicture) return playerPointer(kind, p.x, p.y);
+  if (kind == InputEvent::Kind::Up && stage.pointerIsDown())
+    playerPointer(kind, std::clamp(p.x, 0.0, w), std::clamp(p.y, 0.0, h));
 }
 
 int Session::finish() {

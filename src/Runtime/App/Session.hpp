@@ -18,15 +18,23 @@ class Session {
   /// `script` is the already parsed --script or --replay file, if any.
   Session(App& app, std::optional<InputScript> script);
 
-  /// Before the frame at game time `nowMs`: the script's due events, then the bot's, reach the
-  /// stage.
+  /// Before the frame at run time `nowMs` (clock::sinceStart: it goes on while the game is
+  /// paused, so a script's "activate" still comes): the script's due events, then the bot's,
+  /// reach the stage.
   void beforeFrame(double nowMs);
   /// After that frame: due screenshots are written. Returns false when the run should end.
   bool afterFrame(double nowMs);
   /// The player's own input on the desktop, kept for --record.
   void recordInput(const InputEvent& e);
+  /// The player sent the game to the background (false) or brought it back (true): recorded,
+  /// then told to the app.
+  void playerActivation(bool active);
   /// The player's pointer at logical stage point (x, y) now: recorded, then played to the stage.
   void playerPointer(InputEvent::Kind kind, double x, double y);
+  /// The player's pointer at frame pixel (px, py), mapped back through the picture's fit. On a
+  /// bar beside the picture a move or a press does nothing; a release there still ends a press
+  /// (at the nearest edge of the picture), so no press is ever left hanging.
+  void playerPointerAtPixel(InputEvent::Kind kind, double px, double py);
   /// At the end of the run: the recording and the state dump are written. Returns the exit
   /// status (0, or 1 when a file could not be written).
   int finish();

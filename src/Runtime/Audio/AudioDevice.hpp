@@ -17,6 +17,9 @@ class AudioDevice {
   virtual void update(double clockMs) = 0;
   /// False when nothing reaches a speaker (headless, or no sound device could be opened).
   [[nodiscard]] virtual bool audible() const = 0;
+  /// While the game is paused a hardware device stops pulling, so that no playhead moves on
+  /// without the game; a pulled device needs nothing, it follows the game's clock.
+  virtual void pause(bool /*paused*/) {}
 };
 
 }  // namespace rt

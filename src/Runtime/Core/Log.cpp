@@ -13,11 +13,15 @@ struct State {
   std::mutex mutex;
   FILE* file = nullptr;
   Level threshold = Level::Info;
+  bool verbose = false;
   bool quiet = false;
   bool capturing = false;
   std::string captured;
   State() {
-    if (const char* env = std::getenv("LB_LOG"); env && std::strcmp(env, "debug") == 0) threshold = Level::Debug;
+    if (const char* env = std::getenv("LB_LOG"); env && std::strcmp(env, "debug") == 0) {
+      threshold = Level::Debug;
+      verbose = true;
+    }
   }
 };
 
@@ -36,6 +40,8 @@ const char* tag(Level level) {
   return "?";
 }
 
+bool shownOnTerminal(const State& s, Level level) { return !s.quiet && (s.verbose || level >= Level::Warn); }
+
 }  // namespace
 
 void write(Level level, std::string_view message) {
@@ -46,7 +52,7 @@ void write(Level level, std::string_view message) {
     s.captured.push_back('\n');
   }
   if (level < s.threshold) return;
-  if (!s.quiet) std::fprintf(stderr, "ladybug-bay: %s: %.*s\n", tag(level), int(message.size()), message.data());
+  if (shownOnTerminal(s, level)) std::fprintf(stderr, "ladybug-bay: %s: %.*s\n", tag(level), int(message.size()), message.data());
   if (s.file) {
     std::fprintf(s.file, "%s: %.*s\n", tag(level), int(message.size()), message.data());
     std::fflush(s.file);
@@ -56,7 +62,7 @@ void write(Level level, std::string_view message) {
 bool wanted(Level level) {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  return s.capturing || level >= s.threshold;
+  return s.capturing || (level >= s.threshold && (s.file || shownOnTerminal(s, level)));
 }
 
 bool openFile(const std::string& path) {
@@ -75,6 +81,11 @@ bool openFile(const std::string& path) {
 void setThreshold(Level level) {
   std::lock_guard lock(state().mutex);
   state().threshold = level;
+}
+
+void setVerbose(bool verbose) {
+  std::lock_guard lock(state().mutex);
+  state().verbose = verbose;
 }
 
 void capture(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: every diagnostic of the runtime, the engine and the game goes through here.
-// Lines go to stderr and, once a file is opened with `openFile`, to that file too.
+// Lines go to the file opened with `openFile`, if any; the terminal (stderr) hears only warnings
+// and errors, so a normal run stays quiet, unless `setVerbose` asks for every line there too.
 
 #include <fmt/format.h>
 #include <string>
@@ -16,8 +17,11 @@ void write(Level level, std::string_view message);
 /// Also append every later line to `path`. Returns false (and logs why) if it cannot be opened.
 bool openFile(const std::string& path);
 
-/// Lines below this level are dropped. The default is Info; `LB_LOG=debug` lowers it.
+/// Lines below this level are dropped. The default is Info; `LB_LOG=debug` lowers it (and
+/// makes the log verbose).
 void setThreshold(Level level);
+/// Whether info (and debug) lines reach the terminal too (--verbose). Default false.
+void setVerbose(bool verbose);
 /// Whether a line at `level` would go anywhere (shown, written or captured): the helpers below
 /// format nothing for a line nobody keeps, so a dropped debug line costs no allocation.
 [[nodiscard]] bool wanted(Level level);

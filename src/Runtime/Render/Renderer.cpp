@@ -483,9 +483,23 @@ Renderer::~Renderer() = default;
 
 void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& logicalToPixels) {
   impl_->frame.bind(target, &impl_->queue);
-  impl_->frame.fill(PixelRect::of(target), premultiplied(background_));
+  const PixelRect all = PixelRect::of(target);
   const PixelRect clip = PixelRect::covering(logicalToPixels.applyToRect({0, 0, stage.stageWidth(), stage.stageHeight()}))
-                             .intersected(PixelRect::of(target));
+                             .intersected(all);
+  // The bars around the stage: above, below, then left and right of it.
+  const std::uint32_t bars = premultiplied(bars_);
+  const auto fillBar = [&](const PixelRect& r) {
+    if (!r.isEmpty()) impl_->frame.fill(r, bars);
+  };
+  if (clip.isEmpty()) {
+    fillBar(all);
+  } else {
+    fillBar({all.x0, all.y0, all.x1, clip.y0});
+    fillBar({all.x0, clip.y1, all.x1, all.y1});
+    fillBar({all.x0, clip.y0, clip.x0, clip.y1});
+    fillBar({clip.x1, clip.y0, all.x1, clip.y1});
+    impl_->frame.fill(clip, premultiplied(background_));
+  }
   cache_.beginPass();
   Impl::Pass p{impl_->frame, clip, stage.quality(), lookOf(stage.quality()), 0};
   if (!clip.isEmpty()) impl_->drawNode(stage, logicalToPixels, {}, p);

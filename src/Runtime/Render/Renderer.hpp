@@ -36,7 +36,8 @@ class Renderer {
 
   /// Clears `target` to the background colour and draws the stage's tree, `logicalToPixels`
   /// mapping stage units to target pixels (render at the window's pixel size, not stretched).
-  /// Drawing is clipped to the stage's rectangle.
+  /// Drawing is clipped to the stage's rectangle; what lies outside it (the bars of a picture
+  /// that keeps its shape in a window of another shape) takes the bars colour.
   void renderStage(const Stage& stage, BitmapData& target, const Matrix& logicalToPixels);
   /// Draws `object` and its children over what `target` holds, `m` mapping the object's own
   /// space to target pixels. The object's own transform, alpha, colour transform, blend mode,
@@ -46,6 +47,9 @@ class Renderer {
   /// Not premultiplied ARGB; default opaque white.
   void background(std::uint32_t argb) { background_ = argb; }
   [[nodiscard]] std::uint32_t background() const { return background_; }
+  /// Not premultiplied ARGB; default opaque black.
+  void bars(std::uint32_t argb) { bars_ = argb; }
+  [[nodiscard]] std::uint32_t bars() const { return bars_; }
   /// Raster caching on (default) or off (everything drawn straight each frame; for measuring).
   void cacheEnabled(bool on) { cacheEnabled_ = on; }
   [[nodiscard]] bool cacheEnabled() const { return cacheEnabled_; }
@@ -65,6 +69,7 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
   RasterCache cache_;
   std::uint32_t background_ = 0xFFFFFFFF;
+  std::uint32_t bars_ = 0xFF000000;
   bool cacheEnabled_ = true;
   Quality quality_ = Quality::High;
 };

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Services/CardDialog.hpp"
-#include "Runtime/Services/OpenAddress.hpp"
+#include "Runtime/Services/FriendlyCard.hpp"
 
 namespace rt {
 
@@ -27,8 +27,8 @@ void RatePrompt::show(const std::string& title, const std::string& message) {
 }
 
 void RatePrompt::rate() {
-  openAddress(address_);
   close();
+  openAddressOrCard(stage_, address_, "Thank you!", "It means a lot to us. Tell a friend about the game, too!");
 }
 
 void RatePrompt::close() {

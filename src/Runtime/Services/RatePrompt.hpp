@@ -1,6 +1,7 @@
 #pragma once
 // The rate-this-game prompt: a small card with a title, a message and two buttons. "Rate"
-// opens the configured address in the browser; "Later" closes it. It never blocks the game.
+// opens the configured address in the browser (a build without one thanks the player on a
+// friendly card instead); "Later" closes it. It never blocks the game.
 
 #include <memory>
 #include <string>

@@ -86,7 +86,7 @@ TEST(AutoPlayHeadlessTest, WithNoLevelInPlayTheRunEndsWithAMessage) {
   const auto dir = testsupport::freshDir("autoplay-idle");
   std::string output;
   // Level 3 is still locked on a first run: the menu shows, and no level starts.
-  const json s = run(dir, {"--autoplay", "--seed", "3", "--start-level", "3", "--data-dir", "data"}, &output);
+  const json s = run(dir, {"--autoplay", "--verbose", "--seed", "3", "--start-level", "3", "--data-dir", "data"}, &output);
   EXPECT_NE(output.find("no level in play"), std::string::npos) << output;
   EXPECT_TRUE(s["level"].is_null());
   EXPECT_EQ(s["autoplay"]["throws"], 0);
@@ -169,7 +169,7 @@ TEST(AutoPlayHeadlessTest, WithEveryLevelCompletedItPlaysNothingAndEnds) {
   std::ofstream(dir / "data" / "quinterra2_custom_editon.json") << save.dump();
 
   std::string output;
-  const json s = run(dir, {"--autoplay", "--seed", "1", "--data-dir", "data"}, &output);
+  const json s = run(dir, {"--autoplay", "--verbose", "--seed", "1", "--data-dir", "data"}, &output);
   EXPECT_NE(output.find("every open level is complete"), std::string::npos) << output;
   EXPECT_EQ(s["screen"], "LevelsScreen");
   EXPECT_EQ(s["progress"], json(all));

@@ -83,7 +83,8 @@ TEST(AutoPlaySlowTest, FromTheMenuTheBotPlaysTheWholeGameOnAFreshProfile) {
   const auto start = std::chrono::steady_clock::now();
   const auto r = testsupport::runProgram(
       testsupport::gameProgram(),
-      {"--headless", "--autoplay", "--seed", "1", "--data-dir", "data", "--dump-state", "s.json"}, dir.string());
+      {"--headless", "--autoplay", "--verbose", "--seed", "1", "--data-dir", "data", "--dump-state", "s.json"},
+      dir.string());
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(r.status, 0) << r.output;
   const json s = readJson(dir / "s.json");

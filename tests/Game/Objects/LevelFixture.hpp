@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ inline std::string standIn(const std::string& name, const std::string& cls, doub
 
 struct Level : ::testing::Test {
   std::unique_ptr<gametest::Game> game;
+  std::optional<rt::WindowSize> window;  // the --window the level is started with, if any
 
   /// Starts the program on `level`; `layouts` gives layout symbols of the test's own (a JSON
   /// object of symbols), which stand in for the game's: the runtime then reads its assets from
@@ -64,6 +66,7 @@ struct Level : ::testing::Test {
     rt::Options options;
     options.startLevel = level;
     options.unlockAll = level > 1;  // level 1 is always open
+    options.window = window;
     if (layouts.empty()) {
       game = std::make_unique<gametest::Game>(testName(), options);
     } else {

@@ -24,6 +24,8 @@
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/WaterTemplate.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Runtime/Display/Stage.hpp"
+#include "Runtime/Services/FriendlyCard.hpp"
 
 namespace {
 
@@ -228,7 +230,16 @@ TEST_F(MainMenuTest, TheButtonsPlayAndOpenOurOtherGames) {
   click(*menu().moreBtn);
   const std::string logged = rt::log::captured();
   rt::log::capture(false);
-  EXPECT_NE(logged.find(std::string("would open ") + std::string(GameConst::MoreGames)), std::string::npos) << logged;
+  auto* card = game.app->stage().getChildByName(rt::kFriendlyCardName);
+  if (GameConst::MoreGames.empty()) {
+    // A build without the page's address says so on a card rather than open a placeholder.
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(logged.find("open"), std::string::npos) << logged;
+    card->removeFromParent();
+  } else {
+    EXPECT_NE(logged.find(std::string("would open ") + std::string(GameConst::MoreGames)), std::string::npos) << logged;
+    EXPECT_EQ(card, nullptr);
+  }
 
   click(*menu().playBtn);
   EXPECT_FALSE(MainMenu::instance) << "play leaves the menu";

@@ -35,6 +35,9 @@ TEST(CommandLineTest, GoodArgumentListsFillTheirFields) {
       {{"--window=320X240"}, [](const Options& o) { return o.window == rt::WindowSize{320, 240}; }, "smallest window"},
       {{"--window", "7680x4320"}, [](const Options& o) { return o.window == rt::WindowSize{7680, 4320}; }, "largest window"},
       {{"--fullscreen", "--mute", "--fps"}, [](const Options& o) { return o.fullscreen && o.mute && o.fps; }, "switches"},
+      {{}, [](const Options& o) { return !o.stretch && !o.verbose; }, "the picture keeps its shape, the terminal stays quiet"},
+      {{"--window", "1280x720", "--stretch", "--verbose"},
+       [](const Options& o) { return o.stretch && o.verbose && o.window == rt::WindowSize{1280, 720}; }, "stretch, verbose"},
       {{"--headless", "--render", "--autoplay", "--unlock-all", "--logo"},
        [](const Options& o) { return o.headless && o.render && o.autoplay && o.unlockAll && o.logo; }, "more switches"},
       {{"--seed", "18446744073709551615"}, [](const Options& o) { return o.seed == 18446744073709551615u; }, "largest seed"},
@@ -104,6 +107,7 @@ TEST(CommandLineTest, BadArgumentListsGiveOneClearLine) {
       {{"--log="}, "--log: expected a file name, got ''"},
       {{"--data-dir"}, "--data-dir: expected a directory, got nothing"},
       {{"--mute=yes"}, "--mute: expected no value, got 'yes'"},
+      {{"--stretch=1"}, "--stretch: expected no value, got '1'"},
       {{"--fullscreen", "--window", "1024x768"}, "--fullscreen and --window cannot be used together"},
       {{"--record", "a.txt", "--replay", "b.txt"}, "--record and --replay cannot be used together"},
       {{"--bogus", "--help"}, "unknown option '--bogus'"},  // read in order, as GNU programs do
@@ -162,8 +166,8 @@ TEST(CommandLineTest, HelpListsEveryOptionInOneAlignedColumn) {
                                                                                    : "1");
     EXPECT_TRUE(CommandLine::parse(args).options) << line;
   }
-  EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--fullscreen", "--window", "--mute", "--data-dir",
-                                               "--log", "--fps", "--headless", "--render", "--seed", "--script", "--until",
+  EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--fullscreen", "--window", "--stretch", "--mute",
+                                               "--data-dir", "--log", "--verbose", "--fps", "--headless", "--render", "--seed", "--script", "--until",
                                                "--dump-state", "--screenshot", "--start-level", "--autoplay", "--record",
                                                "--replay", "--sandbox", "--unlock-all", "--logo"}));
 }

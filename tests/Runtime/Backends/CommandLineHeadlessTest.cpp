@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -74,8 +77,9 @@ TEST(CommandLineHeadlessTest, ScreenshotsAndStateDumpOfAHeadlessRun) {
     EXPECT_EQ(png->height(), 600);
   }
   const auto s = readJson(dir / "s.json");
-  EXPECT_EQ(s["time_ms"], 2000);
-  EXPECT_EQ(s["frames"], 81) << "one frame every 25 ms from 0 to 2000";
+  EXPECT_EQ(s["time_ms"], 1900) << "game time: the 100 ms in the background do not count";
+  EXPECT_EQ(s["frames"], 77) << "one frame every 25 ms from 0 to 2000, none from 400 to 475 while away";
+  EXPECT_EQ(s["paused"], false);
   for (const char* field : {"screen", "gameState", "level", "score", "multiplier", "finalScore", "progress",
                             "maxScores", "achievements", "flowersLeft", "ladybug", "boat", "camera", "muted"})
     EXPECT_TRUE(s.contains(field)) << field;
@@ -112,4 +116,26 @@ TEST(CommandLineHeadlessTest, RecordingReplaysWithItsSeed) {
   r = runProgram(gameProgram(), {"--headless", "--replay", "rec.txt", "--until", "600", "--dump-state", "s.json"},
                  dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(CommandLineHeadlessTest, ANormalRunKeepsTheTerminalQuietAndVerboseShowsTheInfoLines) {
+  const auto dir = testsupport::freshDir("quiet-terminal");
+  struct Case {
+    std::vector<std::string> extra;
+    bool infoOnTerminal;
+  };
+  const Case cases[] = {{{}, false}, {{"--verbose"}, true}, {{"--log", "run.log"}, false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless", "--seed", "1", "--until", "500", "--data-dir", "d"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const auto r = runProgram(gameProgram(), args, dir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    if (c.infoOnTerminal)
+      EXPECT_NE(r.output.find("ladybug-bay: info: symbol library"), std::string::npos) << r.output;
+    else
+      EXPECT_EQ(r.output, "") << "nothing on the terminal";
+  }
+  std::ifstream log(dir / "run.log");
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("info: symbol library"), std::string::npos) << "the log file keeps every info line";
 }

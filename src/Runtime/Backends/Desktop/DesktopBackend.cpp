@@ -8,6 +8,7 @@
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/Session.hpp"
 #include "Runtime/Backends/Desktop/SdlAudioDevice.hpp"
+#include "Runtime/Backends/Desktop/WindowManager.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Events/KeyCode.hpp"
 #include "Runtime/Time/Clock.hpp"
@@ -60,6 +61,8 @@ struct Window {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int texW = 0, texH = 0;
+  bool full = false;
+  SDL_Rect windowed{};  // where the window was before it went full screen
   ~Window() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -67,6 +70,37 @@ struct Window {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
+
+// Full screen on the window's display, or back to the window it was. SDL asks the window
+// manager for it; with none (a bare X server, a kiosk) nobody would answer and the window would
+// keep its size, so then it is made borderless and laid over the display's bounds by hand.
+void setFullscreen(Window& w, bool on) {
+  if (on == w.full) return;
+  w.full = on;
+  if (!on) {
+    SDL_SetWindowFullscreen(w.window, 0);
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    return;
+  }
+  SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+  SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(w.window), 0), &display) != 0) {
+    log::warn("cannot go full screen: {}", SDL_GetError());
+    w.full = false;
+    return;
+  }
+  if (windowManaged(w.window)) {
+    SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowBordered(w.window, SDL_FALSE);
+  SDL_SetWindowSize(w.window, display.w, display.h);
+  SDL_SetWindowPosition(w.window, display.x, display.y);
+  SDL_RaiseWindow(w.window);
+}
 
 }  // namespace
 
@@ -82,7 +116,7 @@ int run(App& app, std::optional<InputScript> script) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const bool fullscreen =
       o.fullscreen || (!o.window && app.settings().windowMode == PlayerSettings::WindowMode::Fullscreen);
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullscreen) flags |= SDL_WINDOW_HIDDEN;
   w.window = SDL_CreateWindow("Ladybug Bay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                               size.height, flags);
   if (!w.window) {
@@ -94,6 +128,12 @@ int run(App& app, std::optional<InputScript> script) {
   if (!w.renderer) {
     log::error("cannot draw into the window: {}", SDL_GetError());
     return 1;
+  }
+  if (fullscreen) {
+    // Laid over the display once the renderer is made (it may make the window anew) and while
+    // still hidden: a shown window keeps the place it was first shown at without a manager.
+    setFullscreen(w, true);
+    SDL_ShowWindow(w.window);
   }
 
   app.setAudioDevice(std::make_unique<SdlAudioDevice>(app.mixer()));  // silent, with one log line, if none opens
@@ -112,39 +152,40 @@ int run(App& app, std::optional<InputScript> script) {
       w.texH = ph;
     }
   };
-  // Window coordinates (points) to logical stage units, through the frame's pixels.
-  auto toStage = [&](double wx, double wy) {
+  // Window coordinates (points) to the frame's pixels, which the session maps to the stage.
+  auto toPixels = [&](double wx, double wy) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(w.window, &ww, &wh);
-    const Point px{wx * app.pixelWidth() / std::max(ww, 1), wy * app.pixelHeight() / std::max(wh, 1)};
-    return app.stageToPixels().inverted().apply(px);
+    return Point{wx * app.pixelWidth() / std::max(ww, 1), wy * app.pixelHeight() / std::max(wh, 1)};
   };
-  auto pointer = [&](InputEvent::Kind kind, Point p) { session.playerPointer(kind, p.x, p.y); };
+  auto pointer = [&](InputEvent::Kind kind, Point px) { session.playerPointerAtPixel(kind, px.x, px.y); };
 
   syncSize();
-  double nextFrame = clock::now();
+  double nextFrame = clock::sinceStart();
   bool running = true;
   bool buttonDown = false;
+  bool minimised = false;
+  bool stale = true;  // the window shows something other than the last frame (exposed, resized)
   while (running) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
         case SDL_QUIT: running = false; break;
         case SDL_MOUSEMOTION:
-          if (ev.motion.which != SDL_TOUCH_MOUSEID) pointer(InputEvent::Kind::Move, toStage(ev.motion.x, ev.motion.y));
+          if (ev.motion.which != SDL_TOUCH_MOUSEID) pointer(InputEvent::Kind::Move, toPixels(ev.motion.x, ev.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_TRUE);  // a release outside the window still reaches us
             buttonDown = true;
-            pointer(InputEvent::Kind::Down, toStage(ev.button.x, ev.button.y));
+            pointer(InputEvent::Kind::Down, toPixels(ev.button.x, ev.button.y));
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_FALSE);
             buttonDown = false;
-            pointer(InputEvent::Kind::Up, toStage(ev.button.x, ev.button.y));
+            pointer(InputEvent::Kind::Up, toPixels(ev.button.x, ev.button.y));
           }
           break;
         case SDL_FINGERDOWN:
@@ -152,7 +193,7 @@ int run(App& app, std::optional<InputScript> script) {
         case SDL_FINGERMOTION: {
           int ww = 1, wh = 1;
           SDL_GetWindowSize(w.window, &ww, &wh);
-          const Point p = toStage(ev.tfinger.x * ww, ev.tfinger.y * wh);
+          const Point p = toPixels(ev.tfinger.x * ww, ev.tfinger.y * wh);
           pointer(ev.type == SDL_FINGERDOWN ? InputEvent::Kind::Down
                   : ev.type == SDL_FINGERUP ? InputEvent::Kind::Up
                                             : InputEvent::Kind::Move,
@@ -162,9 +203,8 @@ int run(App& app, std::optional<InputScript> script) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-            const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            app.settings().windowMode = full ? PlayerSettings::WindowMode::Windowed : PlayerSettings::WindowMode::Fullscreen;
+            setFullscreen(w, !w.full);
+            app.settings().windowMode = w.full ? PlayerSettings::WindowMode::Fullscreen : PlayerSettings::WindowMode::Windowed;
             app.settings().save();
           }
           const auto k = mapKey(ev.key.keysym);
@@ -172,7 +212,7 @@ int run(App& app, std::optional<InputScript> script) {
           const std::string name = scriptKeyName(ev.key.keysym);
           if (!name.empty()) {
             InputEvent e;
-            e.timeMs = std::int64_t(clock::now());
+            e.timeMs = std::int64_t(clock::sinceStart());
             e.kind = ev.type == SDL_KEYDOWN ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
             e.key = name;
             session.recordInput(e);
@@ -189,11 +229,20 @@ int run(App& app, std::optional<InputScript> script) {
               buttonDown = false;
               app.stage().pointerUp(app.stage().pointer().x, app.stage().pointer().y);
             }
-            app.setActive(false);
+            session.playerActivation(false);
           } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            app.setActive(true);
+            session.playerActivation(true);
+          } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            minimised = true;
+            session.playerActivation(false);
+          } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+            minimised = false;  // play goes on when the window has the focus again
+            stale = true;
           } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             syncSize();
+            stale = true;
+          } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            stale = true;
           }
           break;
         default: break;
@@ -201,19 +250,25 @@ int run(App& app, std::optional<InputScript> script) {
     }
     if (!running) break;
 
-    const double now = clock::now();
+    // Paused in the background, the loop only wakes for the script, --until and the window's
+    // own needs: no frame runs, no timer fires, and the standing picture is shown again only
+    // when the window lost it (never while minimised).
+    const bool active = app.active();
+    const double now = clock::sinceStart();
     if (now < nextFrame) {
-      app.loop().runTimers();  // timers keep their own times between frames
-      SDL_Delay(Uint32(std::clamp(nextFrame - now, 0.0, 5.0)));
+      if (active) app.loop().runTimers();  // timers keep their own times between frames
+      SDL_Delay(Uint32(std::clamp(nextFrame - now, 0.0, active ? 5.0 : 25.0)));
       continue;
     }
     // Pace to the frame rate; after a long stall start afresh instead of racing to catch up.
     nextFrame = std::max(nextFrame + 1000.0 / app.stage().frameRate(), now);
     session.beforeFrame(now);
-    app.loop().runFrame();
+    if (active) app.loop().runFrame();
     running = session.afterFrame(now);
 
     syncSize();
+    if (minimised || (!active && !stale)) continue;
+    stale = false;
     app.paint(frame);
     void* pixels = nullptr;
     int pitch = 0;

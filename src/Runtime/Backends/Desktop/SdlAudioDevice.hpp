@@ -31,6 +31,8 @@ class SdlAudioDevice final : public AudioDevice {
   /// Silent fallback only: mixes up to `clockMs`. With a device it does nothing.
   void update(double clockMs) override;
   [[nodiscard]] bool audible() const override { return device_ != 0; }
+  /// The device plays silence, without asking the mixer, while paused.
+  void pause(bool paused) override;
   /// Frames per callback that the device granted (0 when silent).
   [[nodiscard]] int bufferFrames() const { return bufferFrames_; }
 

@@ -13,15 +13,19 @@ int run(App& app, std::optional<InputScript> script) {
   app.setAudioDevice(std::make_unique<HeadlessAudio>(app.mixer(), clock::now()));
   Session session(app, std::move(script));
   BitmapData frame;
-  double target = clock::now();
+  double target = clock::sinceStart();
   for (;;) {
     // The clock jumps to the next frame's time; timers due in between fire in order first.
-    if (target > clock::now()) clock::advance(target - clock::now());
-    const double now = clock::now();
+    // Paused (a script's "deactivate"), the run's time goes on and the script with it, but no
+    // frame runs and the game's time stands still until "activate".
+    if (target > clock::sinceStart()) clock::advance(target - clock::sinceStart());
+    const double now = clock::sinceStart();
     target += 1000.0 / app.stage().frameRate();
     session.beforeFrame(now);
-    app.loop().runFrame();
-    if (app.options().render) app.paint(frame);
+    if (app.active()) {
+      app.loop().runFrame();
+      if (app.options().render) app.paint(frame);
+    }
     if (!session.afterFrame(now)) break;
   }
   return session.finish();

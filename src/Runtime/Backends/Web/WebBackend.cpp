@@ -54,7 +54,7 @@ struct Page {
   bool virtualClock;
   bool running = true;
   bool finished = false;
-  double gameTarget = 0;  // game time of the next tick
+  double gameTarget = 0;  // run time of the next tick
   double nextTickWall = 0;  // wall time it is due (real time only)
   double holdAtMs;          // virtual clock: ticks before this game time run, then it waits
   bool drawn = false;
@@ -64,12 +64,15 @@ struct Page {
   std::function<void()> soundsArrived;
   AudioDevice* audio = nullptr;  // the app owns it
 
+  // One tick of the run. A hidden page runs none on the real clock; on the virtual clock (the
+  // page's tests) the run's time goes on while hidden, but no frame runs and the game's time
+  // stands still, as on the headless program.
   void tick() {
-    if (gameTarget > clock::now()) clock::advance(gameTarget - clock::now());
-    const double now = clock::now();
+    if (gameTarget > clock::sinceStart()) clock::advance(gameTarget - clock::sinceStart());
+    const double now = clock::sinceStart();
     gameTarget += 1000.0 / app.stage().frameRate();
     session.beforeFrame(now);
-    app.loop().runFrame();
+    if (app.active()) app.loop().runFrame();
     if (!session.afterFrame(now)) running = false;
   }
 
@@ -102,7 +105,7 @@ struct Page {
       }
       // Held: the clock waits at the next tick's time, so that input given now reaches the
       // game at that time, exactly as a script's events do before their frame.
-      if (gameTarget >= holdAtMs && clock::now() < gameTarget) clock::advance(gameTarget - clock::now());
+      if (gameTarget >= holdAtMs && clock::sinceStart() < gameTarget) clock::advance(gameTarget - clock::sinceStart());
     } else if (running && app.active()) {
       // After a long stall the schedule starts afresh instead of racing to catch up.
       if (wallMs - nextTickWall > kMaxCatchUpTicks * 1000.0 / app.stage().frameRate()) nextTickWall = wallMs;
@@ -126,10 +129,7 @@ struct Page {
     }
   }
 
-  void pointer(InputEvent::Kind kind, double px, double py) {
-    const Point p = app.stageToPixels().inverted().apply(Point{px, py});
-    session.playerPointer(kind, p.x, p.y);
-  }
+  void pointer(InputEvent::Kind kind, double px, double py) { session.playerPointerAtPixel(kind, px, py); }
 };
 
 Page* page = nullptr;
@@ -159,7 +159,7 @@ void start(App& app, std::optional<InputScript> script, std::function<void()> so
   page = new Page(app, std::move(script));  // lives as long as the page
   page->audio = device;
   page->soundsArrived = std::move(soundsArrived);
-  page->gameTarget = clock::now();
+  page->gameTarget = clock::sinceStart();
   page->nextTickWall = lb_page_now();
   emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
 }
@@ -180,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE void lb_web_pointer(int kind, double px, double py) {
 EMSCRIPTEN_KEEPALIVE void lb_web_key(int down, const char* name) {
   if (!rt::web::page) return;
   rt::InputEvent e;
-  e.timeMs = std::int64_t(rt::clock::now());
+  e.timeMs = std::int64_t(rt::clock::sinceStart());
   e.kind = down ? rt::InputEvent::Kind::Key : rt::InputEvent::Kind::KeyUp;
   e.key = name;
   if (!rt::keys::fromName(e.key)) return;
@@ -191,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE void lb_web_key(int down, const char* name) {
 /// The page was hidden (0) or shown again (1).
 EMSCRIPTEN_KEEPALIVE void lb_web_set_active(int active) {
   if (!rt::web::page) return;
-  rt::web::page->app.setActive(active != 0);
+  rt::web::page->session.playerActivation(active != 0);
   if (active) rt::web::page->nextTickWall = lb_page_now();  // the hidden spell is not played
 }
 
