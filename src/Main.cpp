@@ -172,7 +172,8 @@ void Main::Init() {
       for (const Achievement& a : ScoreSystem::UnlockedAchievements) ids.push_back(a.id);
       s["achievements"] = std::move(ids);
       s["muted"] = SoundSystem::Mixer && SoundSystem::Mixer->Mute() == 1;
-      s["paused"] = GameSettings::Cam && GameSettings::Cam->paused;
+      // Paused in the background (the runtime's field) or by the quit question (the camera).
+      s["paused"] = s["paused"] == true || (GameSettings::Cam && GameSettings::Cam->paused);
       s["interstitial"] = game && game->Ads() && game->Ads()->showing();
       levelFields(s);
       s["screen"] = screenField();

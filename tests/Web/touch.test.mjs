@@ -65,16 +65,20 @@ test('taps open the level selection and level 1; in play a tap throws and a doub
   await context.close();
 });
 
-test('"More games" opens its address in a new tab of its own', async () => {
+test('"More games" without an address in the build shows a friendly card, never a tab', async () => {
   const { page, errors, context } = await openPage(web.browser, web.url('seed=5'), phone);
-  await context.route('https://ladybug-bay.example/**', (r) => r.fulfill({ contentType: 'text/html', body: '<p>games</p>' }));
   await waitForState(page, (s) => s.screen === 'MainMenu' && s.time_ms > 1500, 30000, 'the main menu');
-  const opened = context.waitForEvent('page');
+  const centre = () => page.evaluate(() => {
+    const c = document.getElementById('stage');
+    return Array.from(c.getContext('2d').getImageData(c.width / 2, c.height / 2, 1, 1).data);
+  });
+  const before = await centre();
+  let tabs = 0;
+  context.on('page', () => tabs++);
   await tap(page, 500, 337);
-  const tab = await opened;
-  await tab.waitForLoadState();
-  assert.match(tab.url(), /^https:\/\/ladybug-bay\.example\/games/);
-  assert.equal(await tab.evaluate(() => window.opener), null, 'opened without a way back to the game');
+  await page.waitForTimeout(1000);
+  assert.equal(tabs, 0, 'no tab for a placeholder address');
+  assert.notDeepEqual(await centre(), before, 'a card over the menu');
   assert.equal((await state(page)).screen, 'MainMenu', 'the game stays where it was');
   assert.deepEqual(errors, []);
   await context.close();

@@ -29,6 +29,7 @@ WebAudioDevice::WebAudioDevice(AudioMixer& mixer, double clockMs) : mixer_(mixer
 bool WebAudioDevice::audible() const { return lb_audio_wanted(0) >= 0; }
 
 void WebAudioDevice::update(double clockMs) {
+  if (paused_) return;
   const int lead = int(kLeadMs * mixer_.sampleRate() / 1000.0);
   const int wanted = lb_audio_wanted(lead);
   if (wanted < 0) {

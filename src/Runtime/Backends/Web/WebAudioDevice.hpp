@@ -28,6 +28,9 @@ class WebAudioDevice final : public AudioDevice {
 
   void update(double clockMs) override;
   [[nodiscard]] bool audible() const override;
+  /// While the game is paused nothing is mixed: the page's queue runs dry into silence and
+  /// every playhead waits with the game.
+  void pause(bool paused) override { paused_ = paused; }
 
  private:
   AudioMixer& mixer_;
@@ -35,6 +38,7 @@ class WebAudioDevice final : public AudioDevice {
   // on the clock whenever sound stops, so a silent spell never mixes the time it was heard.
   std::optional<HeadlessAudio> pull_;
   bool sounding_ = false;
+  bool paused_ = false;
   std::vector<float> block_;
 };
 
