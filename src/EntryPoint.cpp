@@ -17,6 +17,7 @@
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
+#include "Runtime/Symbols/SymbolIcon.hpp"
 #include "Runtime/Time/Clock.hpp"
 #include "Sandbox/Sandbox.hpp"
 
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
     // The bot plays the game it finds on the stage through the same input as a player.
     std::unique_ptr<AutoPlay> bot;
     if (options.autoplay && root) bot = std::make_unique<AutoPlay>(app);
-    const int status =
-        options.headless ? rt::headless::run(app, std::move(script)) : rt::desktop::run(app, std::move(script));
+    // The window's icon is the ladybug of the desktop's icon theme, drawn by the same renderer.
+    const int status = options.headless ? rt::headless::run(app, std::move(script))
+                                        : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
     bot.reset();
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();

@@ -2,11 +2,12 @@
 // looking at it.
 //
 //   symbolpreview NAME OUT.png [--frame N|LABEL] [--scale S] [--assets DIR]
-//                 [--background transparent|#rrggbb] [--sheet]
+//                 [--background transparent|#rrggbb] [--sheet] [--size N]
 //
 // The picture is the symbol's bounds times the scale plus a margin, the symbol centred in it.
 // --sheet lays every frame of the timeline out in a grid instead (frame 1 top left), for
-// checking an animation at a glance. Exit status 2 for bad arguments, an unknown symbol or
+// checking an animation at a glance. --size N draws frame 1 as an icon: an N x N transparent
+// square, the symbol fitted in it (the program's icons are made this way at build time). Exit status 2 for bad arguments, an unknown symbol or
 // frame; 1 when the library cannot be loaded or the file cannot be written.
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/MovieClip.hpp"
+#include "Runtime/Symbols/SymbolIcon.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 #include "Support/ToolArguments.hpp"
 
@@ -32,7 +34,7 @@ constexpr double kMargin = 12;  // pixels around the bounds; room for strokes an
 
 const char* kUsage =
     "usage: symbolpreview NAME OUT.png [--frame N|LABEL] [--scale S] [--assets DIR]\n"
-    "                     [--background transparent|#rrggbb] [--sheet]\n";
+    "                     [--background transparent|#rrggbb] [--sheet] [--size N]\n";
 
 struct Options {
   std::string symbol;
@@ -42,6 +44,7 @@ struct Options {
   std::filesystem::path assets;
   std::uint32_t background = 0xFFEEF6FB;  // a light sky, not premultiplied ARGB
   bool sheet = false;
+  int size = 0;  // > 0: an icon of this side instead of a preview
 };
 
 Options parseArguments(ToolArguments& args) {
@@ -69,6 +72,12 @@ Options parseArguments(ToolArguments& args) {
       }
     } else if (arg == "--sheet") {
       o.sheet = true;
+    } else if (arg == "--size") {
+      const std::string s = args.value();
+      char* end = nullptr;
+      const long n = std::strtol(s.c_str(), &end, 10);
+      if (end == s.c_str() || *end || n < 1 || n > 4096) args.fail("--size expects a whole number from 1 to 4096, got '" + s + "'");
+      o.size = int(n);
     } else if (args.isOption()) {
       args.unknownOption();
     } else {
@@ -77,6 +86,7 @@ Options parseArguments(ToolArguments& args) {
   }
   if (positional.size() != 2) args.fail("expected a symbol name and an output file");
   if (o.sheet && !o.frame.empty()) args.fail("--sheet shows every frame; leave out --frame");
+  if (o.size && (o.sheet || !o.frame.empty())) args.fail("--size draws frame 1 as an icon; leave out --sheet and --frame");
   o.symbol = positional[0];
   o.out = positional[1];
   return o;
@@ -93,6 +103,18 @@ int frameOf(const rt::MovieClip& clip, const std::string& frame, const ToolArgum
   }
   if (!clip.hasLabel(frame)) args.fail("symbol '" + clip.symbolName() + "' has no frame label '" + frame + "'");
   return clip.frameOfLabel(frame);
+}
+
+// Writes the PNG and says what it holds; 1 when the file cannot be written.
+int writePicture(const rt::BitmapData& picture, const Options& o, int frames = 1) {
+  std::string error;
+  if (!rt::cairo::writePng(picture, o.out, &error)) {
+    std::fprintf(stderr, "symbolpreview: %s: %s\n", o.out.c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("%s: %s, %d frame%s, %dx%d\n", o.out.c_str(), o.symbol.c_str(), frames, frames == 1 ? "" : "s",
+              picture.width(), picture.height());
+  return 0;
 }
 
 }  // namespace
@@ -112,6 +134,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!library.has(o.symbol)) args.fail("unknown symbol '" + o.symbol + "'");
+  if (o.size) return writePicture(rt::drawSymbolIcon(library, o.symbol, o.size), o);
 
   const auto object = library.instantiate(o.symbol);
   auto* clip = dynamic_cast<rt::MovieClip*>(object.get());
@@ -143,12 +166,5 @@ int main(int argc, char** argv) {
     picture.draw(*object, m);
   }
 
-  std::string error;
-  if (!rt::cairo::writePng(picture, o.out, &error)) {
-    std::fprintf(stderr, "symbolpreview: %s: %s\n", o.out.c_str(), error.c_str());
-    return 1;
-  }
-  std::printf("%s: %s, %d frame%s, %dx%d\n", o.out.c_str(), o.symbol.c_str(), int(frames.size()),
-              frames.size() == 1 ? "" : "s", picture.width(), picture.height());
-  return 0;
+  return writePicture(picture, o, int(frames.size()));
 }

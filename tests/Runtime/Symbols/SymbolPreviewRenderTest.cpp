@@ -98,6 +98,16 @@ TEST_F(SymbolPreviewTool, WritesThePictureSizedToTheBoundsTimesTheScale) {
   EXPECT_GT(sheet->width(), 3 * 100);
 }
 
+TEST_F(SymbolPreviewTool, SizeWritesASquareIconOfThatSide) {
+  const auto png = (out / "icon.png").string();
+  ASSERT_EQ(run("DemoLadyBug '" + png + "' --size 48"), 0);
+  const auto icon = rt::cairo::readPng(png);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width(), 48);
+  EXPECT_EQ(icon->height(), 48);
+  EXPECT_EQ(icon->getPixel32(0, 0) >> 24, 0u);  // transparent, whatever --background says
+}
+
 TEST_F(SymbolPreviewTool, BadArgumentsAndUnknownNamesExitWithStatus2) {
   const std::string png = "'" + (out / "x.png").string() + "'";
   struct Case {
@@ -108,7 +118,11 @@ TEST_F(SymbolPreviewTool, BadArgumentsAndUnknownNamesExitWithStatus2) {
                         Case{"bad scale", "DemoSun " + png + " --scale -1"}, Case{"unknown symbol", "Nope " + png},
                         Case{"frame past the end", "DemoSun " + png + " --frame 99"},
                         Case{"unknown label", "DemoSun " + png + " --frame fly_Start"},
-                        Case{"sheet with a frame", "DemoSun " + png + " --sheet --frame 2"}}) {
+                        Case{"sheet with a frame", "DemoSun " + png + " --sheet --frame 2"},
+                        Case{"icon of no size", "DemoSun " + png + " --size 0"},
+                        Case{"icon size not a number", "DemoSun " + png + " --size big"},
+                        Case{"icon with a frame", "DemoSun " + png + " --size 32 --frame 2"},
+                        Case{"icon with a sheet", "DemoSun " + png + " --size 32 --sheet"}}) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(run(c.arguments), 2);
   }

@@ -102,9 +102,27 @@ void setFullscreen(Window& w, bool on) {
   SDL_RaiseWindow(w.window);
 }
 
+// The window's icon: SDL wants straight (not premultiplied) alpha.
+void setWindowIcon(SDL_Window* window, const BitmapData& icon) {
+  if (icon.width() < 2) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  for (int y = 0; y < icon.height(); ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < icon.width(); ++x) {
+      const std::uint32_t p = icon.getPixel32(x, y);
+      const std::uint32_t a = p >> 24;
+      auto straight = [&](int shift) { return a ? std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a) : 0; };
+      row[x] = (a << 24) | (straight(16) << 16) | (straight(8) << 8) | straight(0);
+    }
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
-int run(App& app, std::optional<InputScript> script) {
+int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
   const Options& o = app.options();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log::error("cannot start the window system: {}", SDL_GetError());
@@ -123,6 +141,7 @@ int run(App& app, std::optional<InputScript> script) {
     log::error("cannot open a window: {}", SDL_GetError());
     return 1;
   }
+  setWindowIcon(w.window, icon);
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) {

@@ -8,6 +8,8 @@
 
 #include "Runtime/App/InputScript.hpp"
 
+#include "Runtime/Display/BitmapData.hpp"
+
 namespace rt {
 class App;
 }
@@ -15,7 +17,8 @@ class App;
 namespace rt::desktop {
 
 /// Runs until the window closes or the session ends; returns the exit status (1 if no window
-/// could be opened).
-int run(App& app, std::optional<InputScript> script);
+/// could be opened). `icon`, when not empty, is the window's icon (the desktop's task bar and
+/// window switcher show it).
+int run(App& app, std::optional<InputScript> script, const BitmapData& icon = {});
 
 }  // namespace rt::desktop
