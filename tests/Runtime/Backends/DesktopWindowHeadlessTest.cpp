@@ -19,7 +19,9 @@ TEST(DesktopWindowHeadlessTest, RunsInAWindowUnderXvfbAndQuitsAtUntil) {
   const auto dir = testsupport::freshDir("desktop");
   const auto r = testsupport::runProgram(
       "/usr/bin/xvfb-run",
-      {"-a", "-s", "-screen 0 1024x768x24", testsupport::gameProgram(), "--window", "640x480", "--until", "1500",
+      // Each Xvfb test looks for a free display from its own number: two "-a" searches started at
+      // once can pick the same one.
+      {"-a", "-n", "170", "-s", "-screen 0 1024x768x24", testsupport::gameProgram(), "--window", "640x480", "--until", "1500",
        "--screenshot", "1000:window.png", "--dump-state", "s.json", "--data-dir", "d"},
       dir.string(), {"SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(r.status, 0) << r.output;
