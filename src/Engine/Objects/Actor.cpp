@@ -6,18 +6,18 @@
 #include "Engine/Tools/AnimManager.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/MovieClip.hpp"
+#include "Runtime/Time/LentHandler.hpp"
 
 namespace {
 
 // Runs a callback held in a field. The callback may set a new one in its place (or the same
-// state again, with new callbacks): it runs from a local, and goes back only if the field was
-// left empty. Moving a std::function allocates nothing.
+// state again, with new callbacks), or clear the field: it runs lent out of the field, and goes
+// back only if the field was left alone. Lending allocates nothing.
 void callField(std::function<void()>& field) {
   if (!field) return;
-  std::function<void()> fn = std::move(field);
-  field = nullptr;
-  fn();
-  if (!field) field = std::move(fn);
+  rt::LentHandler lent(field);
+  lent();
+  lent.giveBack();
 }
 
 }  // namespace

@@ -70,10 +70,16 @@ void Thread::tick() {
   // The callback may replace itself, remove the thread or destroy it: hold the callable, and
   // touch nothing of the thread once it returns.
   const auto fn = callback_;
+  // Out of the tick when the callback ends, also by throwing, unless the thread went with it.
+  struct InTick {
+    Thread& thread;
+    std::weak_ptr<bool> alive;
+    ~InTick() {
+      if (!alive.expired()) thread.inTick_ = false;
+    }
+  } const inTick{*this, alive_};
   inTick_ = true;
-  const std::weak_ptr<bool> alive = alive_;
   (*fn)();
-  if (!alive.expired()) inTick_ = false;
 }
 
 void Thread::complete() {

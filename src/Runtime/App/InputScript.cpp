@@ -103,6 +103,13 @@ class Fields {
   std::string_view rest_;
 };
 
+// Bounds of a script the game will play. A recording of an hour of play is a few MB of lines
+// shorter than a hundred characters; anything far beyond is no script (a device that never
+// ends, a stray binary), and an event a day or more away is a run that never ends.
+constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+constexpr std::size_t kMaxLine = 1024;
+constexpr std::int64_t kMaxTimeMs = std::int64_t(24) * 60 * 60 * 1000;
+
 std::string got(std::string_view s) { return s.empty() ? std::string("nothing") : fmt::format("'{}'", s); }
 
 }  // namespace
@@ -124,6 +131,8 @@ ParsedScript InputScript::parseText(std::string_view text, std::string_view name
     const std::string_view line = text.substr(0, nl);
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     ++lineNo;
+    if (line.size() > kMaxLine)
+      return {std::nullopt, fmt::format("{}:{}: a line of more than {} characters; no script has one", name, lineNo, kMaxLine)};
 
     Fields fields(line);
     auto fail = [&](std::string_view expected, std::string_view found) {
@@ -134,6 +143,7 @@ ParsedScript InputScript::parseText(std::string_view text, std::string_view name
 
     InputEvent e;
     if (!parseWhole(timeField, e.timeMs)) return fail("a time in ms", timeField);
+    if (e.timeMs > kMaxTimeMs) return fail(fmt::format("a time of at most {} ms (a day of play)", kMaxTimeMs), timeField);
     if (e.timeMs < lastMs) return fail(fmt::format("a time of {} ms or later (times never go back)", lastMs), timeField);
     lastMs = e.timeMs;
 
@@ -168,7 +178,11 @@ ParsedScript InputScript::parseFile(const std::string& path) {
   if (!f) return cannotRead();
   std::string text;
   char buf[8192];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, f.get())) text.append(buf, n);
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, f.get())) {
+    text.append(buf, n);
+    if (text.size() > kMaxBytes)
+      return {std::nullopt, fmt::format("{}: more than {} MiB; no script is that large", path, kMaxBytes >> 20)};
+  }
   if (std::ferror(f.get())) return cannotRead();
   return parseText(text, path);
 }
@@ -181,6 +195,7 @@ std::string InputScript::format(const std::vector<InputEvent>& events, std::opti
   for (const InputEvent& e : events) {
     const KindInfo& info = infoOf(e.kind);
     if (e.timeMs < lastMs) throw std::invalid_argument(fmt::format("input script: time {} ms is below 0 or before the event ahead of it", e.timeMs));
+    if (e.timeMs > kMaxTimeMs) throw std::invalid_argument(fmt::format("input script: time {} ms is more than a day into the run", e.timeMs));
     lastMs = e.timeMs;
     std::string line = fmt::format("{:>7} {:<10}", e.timeMs, info.name);
     if (info.coordinates == 2) {

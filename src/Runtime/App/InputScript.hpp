@@ -10,7 +10,8 @@
 //   3000   key       m
 //   9000   deactivate
 //
-// Times never go back down the file. The events: move, down, up, click, dblclick X Y (the
+// Times never go back down the file, and no event is more than a day (86,400,000 ms) into the
+// run; a script is at most 64 MiB, its lines at most 1024 characters. The events: move, down, up, click, dblclick X Y (the
 // pointer); key K, keyup K, where K is a single printable character or one of the names Escape,
 // Enter, Space, Left, Right, Up, Down, F11, Tab, Backspace; deactivate and activate (the window
 // losing and regaining focus); quit (ends the run).
@@ -50,7 +51,8 @@ struct InputScript {
 
   /// The script as text that parses back to the same events; with a seed, the first line is
   /// "# seed N". Throws std::invalid_argument for an event no script can hold (a key that is
-  /// not one character or name, a coordinate that is not finite, a time that goes back).
+  /// not one character or name, a coordinate that is not finite, a time that goes back or lies
+  /// more than a day into the run).
   static std::string format(const std::vector<InputEvent>& events, std::optional<std::uint64_t> seed = {});
 
   /// The seed of a recorded script's "# seed N" comment, looked for among the comment lines

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -94,9 +95,16 @@ int Session::finish() {
     if (!shotTaken_[i] && !app_.screenshot(o.screenshots[i].file)) failed_ = true;
   if (o.record) {
     std::ofstream out(*o.record, std::ios::binary | std::ios::trunc);
-    out << InputScript::format(recorded_, random::currentSeed());
+    try {
+      out << InputScript::format(recorded_, random::currentSeed());
+    } catch (const std::invalid_argument& e) {
+      log::error("{}", e.what());  // a run longer than any script holds
+      out.setstate(std::ios::failbit);
+    }
+    // A full disk shows only when the buffered text goes out: close before judging.
+    out.close();
     if (!out) {
-      log::error("cannot write the recording {}", *o.record);
+      log::error("cannot write the recording {}: the recording of this run is lost", *o.record);
       failed_ = true;
     }
   }

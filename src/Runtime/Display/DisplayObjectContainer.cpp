@@ -35,8 +35,11 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(std::size_t index) {
   DisplayObjectPtr child = children_[index];
   Event removed(events::Removed, true);
   child->dispatchEvent(removed);
+  // A listener may have moved the child into another parent already; it is that parent's
+  // now, on whatever stage that parent is on, and nothing more is ours to undo.
+  if (child->parent_ != this) return child;
   if (child->stage()) child->setStage(nullptr);
-  // The listeners may have moved things around: find the child again.
+  // The listeners may have reordered the children: find the child again.
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
     children_.erase(it);

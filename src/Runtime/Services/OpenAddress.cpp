@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <thread>
 
 #include "Runtime/Core/Log.hpp"
 
@@ -46,13 +46,15 @@ bool openWithLauncher(const std::string& address) {
     log::warn("cannot open {}: {}", address, std::strerror(err));
     return false;
   }
-  // Launchers return at once; reap the ones that have finished without ever blocking the game.
-  static std::vector<pid_t> launched;
-  launched.push_back(pid);
-  std::erase_if(launched, [](pid_t p) {
+  // The launcher is reaped as soon as it ends, by a thread of its own that does nothing but
+  // wait for it: the game never blocks on it, and no finished launcher lingers as a zombie
+  // until the next launch. (A handler for child signals would reap other children too, and
+  // a frame-loop poll would tie a service to the loop.)
+  std::thread([pid] {
     int status = 0;
-    return waitpid(p, &status, WNOHANG) != 0;
-  });
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 constexpr AddressOpener kLauncher = openWithLauncher;

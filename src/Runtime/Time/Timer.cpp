@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Time/Clock.hpp"
+#include "Runtime/Time/LentHandler.hpp"
 
 namespace rt {
 namespace {
@@ -76,32 +77,6 @@ void Timer::setDelay(double ms) {
   if (running_) due_ = prev + delay_;
 }
 
-namespace {
-
-// Stands in a timer's handler slot while the handler itself runs elsewhere.
-void handlerOut() {}
-
-// A handler taken out of its slot for the length of a call. Firing never copies a handler (a
-// copy of a large capture would allocate on every tick); the call may replace the handler or
-// destroy its timer, and the handler goes back only into a slot nobody touched meanwhile.
-class Lent {
- public:
-  explicit Lent(std::function<void()>& slot) : slot_(slot), fn_(std::move(slot)) { slot = &handlerOut; }
-  void operator()() const {
-    if (fn_) fn_();
-  }
-  void giveBack() {
-    const auto* marker = slot_.target<void (*)()>();
-    if (marker && *marker == &handlerOut) slot_ = std::move(fn_);
-  }
-
- private:
-  std::function<void()>& slot_;
-  std::function<void()> fn_;
-};
-
-}  // namespace
-
 void Timer::fire() {
   ++count_;
   const bool last = repeatCount_ > 0 && count_ >= repeatCount_;
@@ -112,24 +87,31 @@ void Timer::fire() {
     // A zero delay still advances by a tiny step so that catch-up ends.
     due_ += std::max(delay_, 1e-3);
   }
-  // Both handlers leave the timer before either runs: the tick may destroy this timer, after
-  // which nothing of it may be touched, and the completion is still told.
-  bool destroyed = false;
-  bool* const outer = std::exchange(destroyed_, &destroyed);
-  std::optional<Lent> tick, done;
-  if (onTick) tick.emplace(onTick);
-  if (last && onComplete) done.emplace(onComplete);
-  if (tick) (*tick)();
-  if (done) (*done)();
-  if (destroyed) {
-    if (outer) *outer = true;  // a tick further out, of this same timer, must not touch it either
-    tick.reset();
-    done.reset();
-    return;
-  }
-  destroyed_ = outer;
-  if (tick) tick->giveBack();
-  if (done) done->giveBack();
+  // Both handlers leave the timer before either runs. The round puts them back when it ends,
+  // also when a handler throws, unless the tick destroyed this timer: then nothing of it is
+  // touched again, and the completion is not told (its owner is gone with it).
+  struct Round {
+    Timer& timer;
+    bool destroyed = false;
+    bool* outer;
+    std::optional<LentHandler> tick, done;
+    explicit Round(Timer& t) : timer(t), outer(std::exchange(t.destroyed_, &destroyed)) {}
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+    ~Round() {
+      if (destroyed) {
+        if (outer) *outer = true;  // a tick further out, of this same timer, must not touch it either
+        return;
+      }
+      timer.destroyed_ = outer;
+      if (tick) tick->giveBack();
+      if (done) done->giveBack();
+    }
+  } round(*this);
+  if (onTick) round.tick.emplace(onTick);
+  if (last && onComplete) round.done.emplace(onComplete);
+  if (round.tick) (*round.tick)();
+  if (round.done && !round.destroyed) (*round.done)();
 }
 
 int Timer::fireDue() {

@@ -11,7 +11,8 @@
 //   blink.start();
 //
 // A Timer is owned by whoever declares it; destroying it cancels it safely, even from inside
-// its own callback.
+// its own callback (a last tick that destroys its timer ends it without the completion). A
+// handler that throws leaves the timer as sound as one that returns.
 
 #include <cstdint>
 #include <functional>

@@ -309,6 +309,19 @@ TEST_F(ActorTest, OnEndMayReplaceItselfOrRemoveTheActor) {
   frames(20);
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 
+  // A handler that clears itself stays cleared: the next run ends without it.
+  int once = 0;
+  hero->AnimStates["idle"].OnEnd = [&] {
+    ++once;
+    hero->AnimStates["idle"].OnEnd = nullptr;
+  };
+  hero->SetAnimState("idle", true);
+  frames(20);
+  EXPECT_FALSE(hero->AnimStates["idle"].OnEnd);
+  hero->SetAnimState("idle", true);
+  frames(20);
+  EXPECT_EQ(once, 1);
+
   // The last owner lets go from inside OnEnd: the actor goes away after its tick.
   std::weak_ptr<Actor> watcher = hero;
   hero->AnimStates["idle"].OnEnd = [&] {

@@ -209,6 +209,22 @@ TEST_F(ThreadTest, ACallbackMayRemoveOrDestroyItsThread) {
   EXPECT_EQ(removedTicks, 1);
 }
 
+TEST_F(ThreadTest, ACallbackThatThrowsLeavesTheThreadOutOfItsTick) {
+  struct Thrown {};
+  Thread t(100);
+  std::vector<double> ticks;
+  t.SetCallback([&] {
+    ticks.push_back(now());
+    if (ticks.size() == 1) throw Thrown{};
+  });
+  t.Start();
+  EXPECT_THROW(advance(100), Thrown);
+  advance(50);
+  t.Interval(100);  // outside a tick: the wait starts again from now
+  advance(150);
+  EXPECT_EQ(ticks, (std::vector<double>{100, 250}));
+}
+
 TEST_F(ThreadTest, SleepCallsOnceThenRemovesItsThread) {
   const std::size_t before = Thread::PendingSleeps();
   std::vector<int> calls;

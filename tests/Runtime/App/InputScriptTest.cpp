@@ -65,6 +65,9 @@ TEST(InputScriptTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
       {"-5 move 1 2", "expected a time in ms, got '-5'"},
       {"1.5 move 1 2", "expected a time in ms, got '1.5'"},
       {"99999999999999999999 quit", "expected a time in ms, got '99999999999999999999'"},
+      {"9000000000000000000 quit", "expected a time of at most 86400000 ms (a day of play), got '9000000000000000000'"},
+      {"86400001 quit", "expected a time of at most 86400000 ms (a day of play), got '86400001'"},
+      {"500 move 1 2" + std::string(1100, ' '), "a line of more than 1024 characters; no script has one"},
       {"500", "expected " + events + ", got nothing"},
       {"500 jump 1 2", "expected " + events + ", got 'jump'"},
       {"500 Move 1 2", "expected " + events + ", got 'Move'"},
@@ -112,7 +115,7 @@ TEST(InputScriptTest, FormatReadsBackToTheSameEventsAndSeed) {
       key(2100, Kind::Key, "~"),
       plain(3000, Kind::Deactivate),
       plain(3500, Kind::Activate),
-      plain(123456789012, Kind::Quit),
+      plain(86400000, Kind::Quit),  // the latest time a script holds
   };
   const std::string text = InputScript::format(events, 18446744073709551615u);
   EXPECT_EQ(text.substr(0, text.find('\n')), "# seed 18446744073709551615");
@@ -129,6 +132,7 @@ TEST(InputScriptTest, FormatReadsBackToTheSameEventsAndSeed) {
 }
 
 TEST(InputScriptTest, FormatRefusesWhatNoScriptCanHold) {
+  EXPECT_THROW(InputScript::format({plain(86400001, Kind::Quit)}), std::invalid_argument);
   EXPECT_THROW(InputScript::format({key(0, Kind::Key, "#")}), std::invalid_argument);
   EXPECT_THROW(InputScript::format({key(0, Kind::Key, "escape")}), std::invalid_argument);  // not as the list spells it
   EXPECT_THROW(InputScript::format({key(0, Kind::Key, "")}), std::invalid_argument);
@@ -172,4 +176,9 @@ TEST(InputScriptTest, ReadsFilesAndSaysWhyOneCannotBeRead) {
   const std::string missing = (dir / "missing.txt").string();
   EXPECT_EQ(InputScript::parseFile(missing).error, missing + ": cannot read: No such file or directory");
   EXPECT_EQ(InputScript::parseFile(dir.string()).error, dir.string() + ": cannot read: Is a directory");
+
+  // A file without end is read only up to the size no script reaches.
+  EXPECT_EQ(InputScript::parseFile("/dev/zero").error, "/dev/zero: more than 64 MiB; no script is that large");
+  // The longest run a script may ask for still reads.
+  EXPECT_TRUE(InputScript::parseText("86400000 quit\n", "day.txt").script);
 }

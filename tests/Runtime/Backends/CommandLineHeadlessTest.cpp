@@ -30,6 +30,7 @@ TEST(CommandLineHeadlessTest, BadInputExitsWithStatusTwoAndWritesNothing) {
   const auto dir = testsupport::freshDir("badinput");
   writeText(dir / "bad.txt", "100 move 10 10\n200 jump 5 5\n");
   writeText(dir / "backwards.txt", "500 move 1 1\n100 move 2 2\n");
+  writeText(dir / "endless.txt", "500 move 1 1\n9000000000000000000 quit\n");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -40,6 +41,8 @@ TEST(CommandLineHeadlessTest, BadInputExitsWithStatusTwoAndWritesNothing) {
       {{"--headless", "--script", "missing.txt"}, "missing.txt: cannot read"},
       {{"--headless", "--script", "bad.txt"}, "bad.txt:2: expected an event name"},
       {{"--headless", "--script", "backwards.txt"}, "backwards.txt:2:"},
+      {{"--headless", "--script", "endless.txt"}, "endless.txt:2: expected a time of at most 86400000 ms"},
+      {{"--headless", "--script", "/dev/zero"}, "/dev/zero: more than 64 MiB"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -116,6 +119,15 @@ TEST(CommandLineHeadlessTest, RecordingReplaysWithItsSeed) {
   r = runProgram(gameProgram(), {"--headless", "--replay", "rec.txt", "--until", "600", "--dump-state", "s.json"},
                  dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
+
+  // A recording that cannot be written fails the run, and says the recording is lost.
+  r = runProgram(gameProgram(), {"--headless", "--script", "in.txt", "--record", "/dev/full", "--until", "600",
+                                 "--data-dir", "d"},
+                 dir.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot write the recording /dev/full: the recording of this run is lost"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST(CommandLineHeadlessTest, ANormalRunKeepsTheTerminalQuietAndVerboseShowsTheInfoLines) {

@@ -143,6 +143,24 @@ TEST_F(Tree, ListenerMayRemoveItsOwnObjectFromTheTree) {
   EXPECT_EQ(log.back(), "bubble panel click") << "the route was fixed before the listener ran";
 }
 
+TEST_F(Tree, ChildMovedToAnotherParentFromItsRemovedNoticeStaysOnTheStage) {
+  bool moved = false;
+  int onStage = 0;
+  button->addEventListener(events::Removed, [&](Event& e) {
+    if (e.target() != button.get() || moved) return;
+    moved = true;
+    root->addChild(button);
+  });
+  button->addEventListener(events::AddedToStage, [&](Event&) { ++onStage; });
+  button->addEventListener(events::RemovedFromStage, [&](Event&) { --onStage; });
+  panel->removeChild(*button);
+  EXPECT_EQ(button->parent(), root.get());
+  EXPECT_EQ(panel->getChildIndex(*button), -1);
+  EXPECT_EQ(root->getChildIndex(*button), 1);
+  EXPECT_EQ(button->stage(), vt.stage.get()) << "the new parent is on the stage";
+  EXPECT_EQ(onStage, 0) << "left the stage once and came back once";
+}
+
 TEST_F(Tree, StageNoticesAndKeyboardFocus) {
   int added = 0, removed = 0;
   auto leaf = std::make_shared<Shape>();

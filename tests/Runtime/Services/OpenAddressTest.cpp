@@ -104,13 +104,14 @@ TEST_F(AddressOpenerTest, OpenableAddressesReachTheOpenerAsGivenAndItsAnswerIsRe
   EXPECT_NE(rt::log::captured().find("would open https://example.org/"), std::string::npos);
 }
 
-// The launcher is a stand-in xdg-open first on PATH that writes down the arguments it was given.
+// The launcher is a stand-in xdg-open first on PATH that writes down the arguments it was given
+// and its process number.
 TEST_F(AddressOpenerTest, ANullOpenerBringsBackTheDesktopLauncher) {
   const fs::path dir = testsupport::freshDir("open-address-launcher");
   const fs::path said = dir / "arguments";
   {
     std::ofstream script(dir / "xdg-open");
-    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << said.string() << ".part' && mv '" << said.string()
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$$\" > '" << said.string() << ".part' && mv '" << said.string()
            << ".part' '" << said.string() << "'\n";
   }
   fs::permissions(dir / "xdg-open", fs::perms::owner_all);
@@ -133,4 +134,13 @@ TEST_F(AddressOpenerTest, ANullOpenerBringsBackTheDesktopLauncher) {
   std::getline(in, first);
   EXPECT_EQ(count, "1") << "the address is one argument";
   EXPECT_EQ(first, address);
+
+  // Once it has ended, the launcher is reaped without another launch: no zombie is left.
+  std::string pid;
+  std::getline(in, pid);
+  ASSERT_FALSE(pid.empty());
+  const fs::path proc = fs::path("/proc") / pid;
+  while (fs::exists(proc) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(fs::exists(proc)) << "launcher " << pid << " was left unreaped";
 }

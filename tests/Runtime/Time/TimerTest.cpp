@@ -74,6 +74,51 @@ TEST_F(TimerTest, CompleteMayRestartAndATimerMayDestroyItself) {
   EXPECT_EQ(doomed, nullptr);
 }
 
+TEST_F(TimerTest, ALastTickThatDestroysItsOwnerEndsWithoutTheCompletion) {
+  // The completion reads its owner: told after the owner is gone, it would read freed memory.
+  struct Fuse {
+    Timer timer{10, 1};
+    int burnt = 0;
+  };
+  auto fuse = std::make_unique<Fuse>();
+  int completions = 0;
+  fuse->timer.onTick = [&] { fuse.reset(); };
+  fuse->timer.onComplete = [&, owner = fuse.get()] { completions += ++owner->burnt; };
+  fuse->timer.start();
+  advance(10);
+  EXPECT_EQ(fuse, nullptr);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(Timer::runningCount(), 0u);
+}
+
+TEST_F(TimerTest, AThrowingHandlerLeavesTheTimerWhole) {
+  struct Thrown {};
+  Timer t(10, 3);
+  int ticks = 0, completions = 0;
+  t.onTick = [&] {
+    if (++ticks == 1) throw Thrown{};
+  };
+  t.onComplete = [&] { ++completions; };
+  t.start();
+  EXPECT_THROW(advance(10), Thrown);
+  EXPECT_TRUE(t.running());
+  advance(20);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(completions, 1);
+
+  // The timer no longer points at the thrown call's frame: destroying it from its own tick
+  // touches only the live round.
+  auto later = std::make_unique<Timer>(10);
+  later->onTick = [&] {
+    if (++ticks == 4) throw Thrown{};
+    later.reset();
+  };
+  later->start();
+  EXPECT_THROW(advance(10), Thrown);
+  advance(10);
+  EXPECT_EQ(later, nullptr);
+}
+
 TEST_F(TimerTest, TicksNeverCopyTheirHandlersAndAHandlerMayReplaceItself) {
   // A capture too large to sit inside std::function: a copy per tick would allocate.
   const std::string payload(64, 'x');
