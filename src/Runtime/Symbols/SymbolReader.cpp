@@ -1,5 +1,7 @@
 #include "Runtime/Symbols/SymbolReader.hpp"
 
+#include "Runtime/Core/JsonDepth.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -184,8 +186,16 @@ json SymbolReader::parse(std::string_view text, const std::string& file) {
     }
     return true;
   };
+  if (jsonTooDeep(text))
+    throw std::runtime_error(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " lists or records deep");
   try {
     return json::parse(text.begin(), text.end(), callback);
+  } catch (const json::out_of_range& e) {
+    // A number past what a double holds (1e400): named by the key it was read under.
+    std::string where;
+    for (const std::string& key : path) where += (where.empty() ? "" : ".") + key;
+    throw std::runtime_error(file + ": " + (where.empty() ? "" : "\"" + where + "\": ") +
+                             "a number too large to hold (" + e.what() + ")");
   } catch (const json::parse_error& e) {
     // Our own line:column from the byte offset, and the parser's reason without its prefix.
     const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
