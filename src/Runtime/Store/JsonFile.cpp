@@ -239,7 +239,7 @@ std::uint64_t JsonFile::savesCompleted() { return completedSaves; }
 
 bool JsonFile::save(const json& record, SaveStep last) {
   if (!mayReplace_) {
-    log::error("cannot save {}: a damaged file there could not be set aside", path_.string());
+    log::error("cannot save {}: the file there could not be set aside or could not be read, and is kept as it is", path_.string());
     return false;
   }
   const std::string text = record.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

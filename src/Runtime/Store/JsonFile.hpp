@@ -62,7 +62,8 @@ class JsonFile {
 
  private:
   std::filesystem::path path_;
-  // False after a bad file could not be set aside: saving over it would destroy it.
+  // False after a file could not be read or, damaged, not be set aside: saving over it would
+  // destroy it.
   bool mayReplace_ = true;
 };
 
