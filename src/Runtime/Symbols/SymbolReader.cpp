@@ -95,6 +95,15 @@ struct SymbolReader::Where {
     if (!it->is_number()) in(key).fail("expected a number, got " + show(*it));
     return it->get<double>();
   }
+  /// A number no larger than `limit` either way: a placement far past the screen or the art's
+  /// sizes is a typing slip, and would only overflow the bounds and the renderer's pixels.
+  [[nodiscard]] double boundedNumber(const json& obj, std::string_view key, double fallback, double limit) const {
+    const double v = number(obj, key, fallback);
+    if (!(v >= -limit && v <= limit))
+      in(key).fail("expected a number from -" + std::to_string(std::llround(limit)) + " to " +
+                   std::to_string(std::llround(limit)) + ", got " + show(obj.at(key)));
+    return v;
+  }
   [[nodiscard]] double unitNumber(const json& obj, std::string_view key, double fallback) const {
     const double v = number(obj, key, fallback);
     if (v < 0 || v > 1) in(key).fail("expected a number from 0 to 1, got " + show(obj.at(key)));
@@ -644,13 +653,14 @@ std::optional<StrokeStyle> SymbolReader::readStroke(const json& v, const Where& 
 }
 
 void SymbolReader::readPlacement(const json& item, const Where& w, Part& p) const {
-  const double scale = w.number(item, "scale", 1);
+  constexpr double kPosition = 1e7, kScale = 1e4, kRotation = 1e6;
+  const double scale = w.boundedNumber(item, "scale", 1, kScale);
   if (item.contains("scale")) p.scaleX = p.scaleY = scale;
-  p.x = w.number(item, "x", p.x);
-  p.y = w.number(item, "y", p.y);
-  p.scaleX = w.number(item, "scaleX", p.scaleX);
-  p.scaleY = w.number(item, "scaleY", p.scaleY);
-  p.rotation = w.number(item, "rotation", p.rotation);
+  p.x = w.boundedNumber(item, "x", p.x, kPosition);
+  p.y = w.boundedNumber(item, "y", p.y, kPosition);
+  p.scaleX = w.boundedNumber(item, "scaleX", p.scaleX, kScale);
+  p.scaleY = w.boundedNumber(item, "scaleY", p.scaleY, kScale);
+  p.rotation = w.boundedNumber(item, "rotation", p.rotation, kRotation);
   p.alpha = w.unitNumber(item, "alpha", p.alpha);
   p.visible = w.boolean(item, "visible", p.visible);
   if (const auto it = item.find("tint"); it != item.end()) {
