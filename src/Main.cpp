@@ -82,31 +82,52 @@ void badKey(std::string_view key, const json& v, std::string_view expected) {
   rt::log::warn("saved progress: \"{}\" holds {}, expected {}; using its default", key, v.dump(), expected);
 }
 
-/// The stored list of level numbers, or none for a value of another shape.
+/// The stored list of level numbers, or none for a value of another shape. A bad entry is
+/// dropped alone (and logged): every good level number is kept, so the next save, which writes
+/// the list back, loses no completed level.
 std::optional<std::vector<int>> readProgress(const json& v) {
   if (!v.is_array()) return std::nullopt;
   std::vector<int> out;
   for (const json& n : v) {
-    if (!isCount(n, 0, GameConst::NUMBER_OF_LEVELS)) return std::nullopt;
-    out.push_back(n.get<int>());
+    if (isCount(n, 0, GameConst::NUMBER_OF_LEVELS))
+      out.push_back(n.get<int>());
+    else
+      rt::log::warn("saved progress: \"progress\" holds {}, not a level number 0 to {}; dropped it", n.dump(),
+                    GameConst::NUMBER_OF_LEVELS);
   }
   return out;
 }
 
-/// The stored best scores: none for null; false for a value of another shape.
+/// The stored best scores: none for null; false for a value of another shape. A bad score
+/// counts as 0 and a list of the wrong length is cut or filled with 0 to one per level: the
+/// good scores are kept where they stand.
 bool readMaxScores(const json& v, std::optional<std::vector<double>>& out) {
   if (v.is_null()) {
     out.reset();
     return true;
   }
-  if (!v.is_array() || v.size() != GameConst::NUMBER_OF_LEVELS) return false;
-  std::vector<double> scores;
-  for (const json& s : v) {
-    if (!isScore(s)) return false;
-    scores.push_back(s.get<double>());
+  if (!v.is_array()) return false;
+  if (v.size() != GameConst::NUMBER_OF_LEVELS)
+    rt::log::warn("saved progress: \"maxScores\" holds {} scores, not {}; kept the first ones", v.size(),
+                  GameConst::NUMBER_OF_LEVELS);
+  std::vector<double> scores(GameConst::NUMBER_OF_LEVELS, 0.0);
+  for (std::size_t i = 0; i < v.size() && i < scores.size(); ++i) {
+    if (isScore(v[i]))
+      scores[i] = v[i].get<double>();
+    else
+      rt::log::warn("saved progress: \"maxScores\" holds {} for level {}, not a score of 0 or more; counted as 0",
+                    v[i].dump(), i + 1);
   }
   out = std::move(scores);
   return true;
+}
+
+/// A total score as the save keeps it: a whole number while a double holds it exactly (up to
+/// 2^53), else the double itself, so that no total ever comes back negative or wrapped.
+json scoreJson(double score) {
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (score >= 0 && score <= kExact) return static_cast<std::int64_t>(score);
+  return score;
 }
 
 /// A saved achievement record, or none when it is not one of a known id.
@@ -245,9 +266,11 @@ rt::LocalStore* Main::Store() {
 void Main::SaveProgress() {
   rt::LocalStore* store = Store();
   if (!store) return;
-  if (GameProgress.size() != 1) store->set("progress", GameProgress);
+  // A run with every level opened for it (--unlock-all) keeps the player's own progress.
+  const std::vector<int>& progress = ownProgress_ ? *ownProgress_ : GameProgress;
+  if (progress.size() != 1) store->set("progress", progress);
   store->set("maxScores", ScoreSystem::MaxScores ? json(*ScoreSystem::MaxScores) : json(nullptr));
-  store->set("finalScore", static_cast<std::int64_t>(ScoreSystem::FinalScore()));
+  store->set("finalScore", scoreJson(ScoreSystem::FinalScore()));
   json achievements = json::array();
   for (const Achievement& a : ScoreSystem::UnlockedAchievements) achievements.push_back(toJson(a));
   store->set("achievements", std::move(achievements));
@@ -315,8 +338,14 @@ void Main::ClearProgress() {
 }
 
 void Main::UnlockAll() {
+  if (!ownProgress_) ownProgress_ = GameProgress;
   GameProgress.clear();
   for (int level = 0; level < GameConst::NUMBER_OF_LEVELS; ++level) GameProgress.push_back(level);
+}
+
+void Main::CompleteLevel(int level) {
+  for (std::vector<int>* progress : {&GameProgress, ownProgress_ ? &*ownProgress_ : nullptr})
+    if (progress && std::find(progress->begin(), progress->end(), level) == progress->end()) progress->push_back(level);
 }
 
 void Main::ResetProgress() { GameProgress.clear(); }
@@ -365,6 +394,7 @@ void Main::Reset() {
   currentLevel.reset();
   gameState = GameState::Initialized;
   GameProgress = {0};
+  ownProgress_.reset();
   MainMenu::instance.reset();
   LogoScreen::Reset();
 }

@@ -19,7 +19,7 @@
 // this order by every save and flushed at once:
 //   "progress"     the list GameProgress, written only when it does not hold exactly one element
 //   "maxScores"    ScoreSystem::MaxScores (30 numbers) or null
-//   "finalScore"   ScoreSystem::FinalScore (a whole number)
+//   "finalScore"   ScoreSystem::FinalScore (a whole number; a double past 2^53)
 //   "achievements" the unlocked achievement records, in unlocking order
 //   "JumpingPower" the boat's jumping power (never read back: the boat starts at its maximum)
 // A missing key takes its default. A key of the wrong shape (a string for a list, a list of the
@@ -66,6 +66,9 @@ class Main : public rt::Sprite {
   static inline int gameState = GameState::Initialized;
   /// 0, then every completed level number in the order of completion; 0 opens level 1.
   static inline std::vector<int> GameProgress{0};
+  /// Records `level` as completed: in GameProgress, and in the player's own progress when
+  /// UnlockAll has opened every level for this run.
+  static void CompleteLevel(int level);
 
   /// Registers the start-up with the stage: Init runs as soon as the root is on it.
   Main();
@@ -92,7 +95,8 @@ class Main : public rt::Sprite {
   /// Wipes the saved progress: the store, the progress list, the best scores, the scores and
   /// achievements; then "New Start" is unlocked (which saves) and the progress saved again.
   void ClearProgress();
-  /// Opens every level: GameProgress becomes 0, 1, ..., 29. Does not save.
+  /// Opens every level: GameProgress becomes 0, 1, ..., 29. Does not save, and later saves
+  /// write the player's own progress, not the opened levels.
   void UnlockAll();
   /// GameProgress becomes empty. Does not save.
   void ResetProgress();
@@ -134,6 +138,9 @@ class Main : public rt::Sprite {
   rt::ListenerId activateListener_ = 0;
   std::weak_ptr<rt::DisplayObject> stage_;  // where the background notices come from
   std::optional<rt::LocalStore> store_;
+  // The progress the player had before UnlockAll opened every level for this run, with the
+  // levels completed since: what saves write, so that the opened levels never reach the save.
+  static inline std::optional<std::vector<int>> ownProgress_;
   bool toldUnsaved_ = false;  // the player has heard that progress cannot be saved (once a run)
   std::unique_ptr<rt::Advertising> ads_;
   std::unique_ptr<rt::RatePrompt> rate_;

@@ -27,6 +27,7 @@
 #include "Game/Objects/Present.hpp"
 #include "Runtime/Display/DisplayObjectContainer.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Runtime/Symbols/SymbolReader.hpp"
 
 namespace {
 
@@ -166,7 +167,14 @@ std::vector<std::string> LevelChecker::Check(const std::filesystem::path& file) 
   if (!in) return {file.string() + ": cannot be read"};
   std::ostringstream text;
   text << in.rdbuf();
-  return CheckText(text.str(), file.string());
+  std::vector<std::string> faults = CheckText(text.str(), file.string());
+  // A file broken everywhere would bury the other files' faults: the first few say enough.
+  if (faults.size() > kMaxFaultsPerFile) {
+    const std::size_t more = faults.size() - kMaxFaultsPerFile;
+    faults.resize(kMaxFaultsPerFile);
+    faults.push_back(file.string() + ": ... and " + std::to_string(more) + " more fault" + (more == 1 ? "" : "s"));
+  }
+  return faults;
 }
 
 std::vector<std::string> LevelChecker::CheckText(std::string_view text, const std::string& file) const {
@@ -178,9 +186,14 @@ std::vector<std::string> LevelChecker::CheckText(std::string_view text, const st
   // ---- the file's shape: one layout symbol of placed children
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    fault("", std::string("not well-formed JSON: ") + e.what());
+    doc = rt::SymbolReader::parse(text, file);  // the game's own reader, with its limits
+  } catch (const std::exception& e) {
+    // The reader names the file first; the fault names it once.
+    std::string_view reason = e.what();
+    if (reason.substr(0, file.size()) == file) reason.remove_prefix(file.size());
+    if (!reason.empty() && reason.front() == ':') reason.remove_prefix(1);
+    if (!reason.empty() && reason.front() == ' ') reason.remove_prefix(1);
+    fault("", "not well-formed JSON: " + std::string(reason));
     return faults;
   }
   if (!doc.is_object() || !doc.contains("symbols") || !doc["symbols"].is_object() || doc["symbols"].size() != 1) {

@@ -24,6 +24,9 @@ class LevelChecker {
   explicit LevelChecker(std::filesystem::path symbolsDir);
 
   /// The faults of the layout file `file` (named after its layout: Level7.json holds "Level7").
+  /// At most this many faults are listed for one file, then a line with how many more.
+  static constexpr std::size_t kMaxFaultsPerFile = 20;
+
   [[nodiscard]] std::vector<std::string> Check(const std::filesystem::path& file) const;
   /// The faults of layout text; `file` names it in the messages and gives the layout's name.
   [[nodiscard]] std::vector<std::string> CheckText(std::string_view text, const std::string& file) const;

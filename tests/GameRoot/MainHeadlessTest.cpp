@@ -102,7 +102,10 @@ TEST(MainHeadlessTest, AShortStoredRecordLoadsTheKeysThatAreGood) {
   std::string output;
   const json s = runGame(dir, 500, &output);
   EXPECT_EQ(s["progress"], json::array({0, 1, 2}));
-  EXPECT_TRUE(s["maxScores"].is_null()) << "a list of 3 best scores is not a table of 30";
+  // A list of 3 best scores keeps its 3, the other levels count 0 until played.
+  json scores = json::array({1, 2, 3});
+  for (int i = 3; i < 30; ++i) scores.push_back(0);
+  EXPECT_EQ(s["maxScores"], scores);
   EXPECT_EQ(s["finalScore"], 870);
   EXPECT_NE(output.find("maxScores"), std::string::npos) << output;
 }

@@ -21,6 +21,17 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
   std::ofstream(good) << R"({"symbols": {"Level7": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 200}]}}})";
   std::ofstream(bad) << R"({"symbols": {"Level8": {"children": [{"symbol": "WhiteFlower", "x": 400, "y": 700}]}}})";
 
+  const auto huge = (dir / "Level9.json").string();
+  std::ofstream(huge) << R"({"symbols": {"Level9": {"children": [{"symbol": "WhiteFlower", "x": 1e400, "y": 200}]}}})";
+  // Hundreds of faults in one file (each flower too low, and over every other): the first 20
+  // are listed, then how many more.
+  const auto many = (dir / "Level10.json").string();
+  {
+    std::string children;
+    for (int i = 0; i < 30; ++i) children += std::string(i ? ", " : "") + R"({"symbol": "WhiteFlower", "x": 400, "y": 700})";
+    std::ofstream(many) << R"({"symbols": {"Level10": {"children": [)" + children + "]}}}";
+  }
+
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -30,8 +41,10 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
       {{}, 0, "30 layouts pass"},
       {{good}, 0, "1 layout pass"},
       {{good, bad}, 1, bad + ": child 1 (WhiteFlower): sits too low"},
+      {{huge}, 1, huge + ": not well-formed JSON: \"symbols.Level9.children.x\": a number too large"},
+      {{many}, 1, many + ": child 20 (WhiteFlower): sits too low (down to y 728): below y 430 the boat and the hero ride the water\n" + many + ": ... and "},
       {{"--strict"}, 2, "unknown option '--strict'"},
-      {{(dir / "Level9.json").string()}, 2, "no such layout file"},
+      {{(dir / "Level11.json").string()}, 2, "no such layout file"},
   };
   for (const Case& c : cases) {
     const auto r = testsupport::runProgram(levelcheck(), c.args);

@@ -45,8 +45,7 @@ void ResultsScreen::timelineSet() {
 
 void ResultsScreen::Show(int level) {
   if (Visible) return;
-  if (std::find(Main::GameProgress.begin(), Main::GameProgress.end(), level) == Main::GameProgress.end())
-    Main::GameProgress.push_back(level);
+  Main::CompleteLevel(level);
   ScoreSystem::RegisterLevelScore(level);
   if (Main::game) Main::game->SaveProgress();
   BasicLevel* current = Main::currentLevel.get();

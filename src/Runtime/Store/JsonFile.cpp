@@ -1,5 +1,6 @@
 #include "Runtime/Store/JsonFile.hpp"
 
+#include "Runtime/Core/JsonDepth.hpp"
 #include "Runtime/Core/Log.hpp"
 
 #include <cerrno>
@@ -63,6 +64,18 @@ bool saveFailed(const fs::path& target, std::string_view step, const fs::path& f
   return false;
 }
 
+// Whatever sits at a name a save writes to and is not a plain file (a directory, a socket left
+// by some other program) is renamed aside, never deleted, so that the save can go on.
+bool clearWay(const fs::path& target, const fs::path& file) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return true;
+  fs::path aside = withSuffix(file, ".stray");
+  for (int n = 1; present(aside); ++n) aside = withSuffix(file, ".stray-" + std::to_string(n));
+  if (::rename(file.c_str(), aside.c_str()) != 0) return saveFailed(target, "cannot move aside", file, errno);
+  log::warn("{}: moved {} out of the way of the save, as {}", target.string(), file.string(), aside.string());
+  return true;
+}
+
 // Writes `bytes` to `file` (created or truncated) and syncs it to the disk. A file it made but
 // could not complete is removed again.
 bool writeSynced(const fs::path& target, const fs::path& file, std::string_view bytes) {
@@ -98,6 +111,7 @@ bool writeSynced(const fs::path& target, const fs::path& file, std::string_view 
 // under a temporary name, then renamed over the old backup.
 bool keepBackup(const fs::path& current, const fs::path& backup) {
   const fs::path staged = withSuffix(backup, ".tmp");
+  if (!clearWay(current, staged) || !clearWay(current, backup)) return false;
   ::unlink(staged.c_str());
   if (::link(current.c_str(), staged.c_str()) != 0) {
     const int error = errno;
@@ -153,9 +167,18 @@ ReadResult readRecord(const fs::path& file) {
   ReadResult result;
   const Bytes bytes = readBytes(file);
   if (bytes.error == ENOENT) return result;
-  std::string reason;
   if (bytes.error != 0) {
-    reason = fmt::format("cannot be read: {}", std::strerror(bytes.error));
+    // Not damage: the file may be whole behind a permission or a passing fault. It stays as it
+    // is, and nothing is saved over it this run.
+    result.found = Found::Bad;
+    result.setAside = false;
+    log::error("{}: cannot be read: {}; left as it is, and nothing will be saved over it", file.string(),
+               std::strerror(bytes.error));
+    return result;
+  }
+  std::string reason;
+  if (jsonTooDeep(bytes.text)) {
+    reason = fmt::format("nested more than {} lists or records deep", kMaxJsonDepth);
   } else {
     try {
       result.record = json::parse(bytes.text);
@@ -216,12 +239,12 @@ std::uint64_t JsonFile::savesCompleted() { return completedSaves; }
 
 bool JsonFile::save(const json& record, SaveStep last) {
   if (!mayReplace_) {
-    log::error("cannot save {}: a damaged file there could not be set aside", path_.string());
+    log::error("cannot save {}: the file there could not be set aside or could not be read, and is kept as it is", path_.string());
     return false;
   }
   const std::string text = record.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   const fs::path temp = tempPath();
-  if (!writeSynced(path_, temp, text)) return false;
+  if (!clearWay(path_, temp) || !writeSynced(path_, temp, text)) return false;
   if (last == SaveStep::WriteTemp) return true;
 
   if (present(path_) && !keepBackup(path_, backupPath())) {

@@ -8,10 +8,13 @@
 // directory. A failed save leaves FILE as it was, removes the temporary file it made and logs
 // the path and the system's reason.
 //
-// Loading reads FILE. A file that cannot be read, does not parse or is not a JSON object is set
+// Loading reads FILE. A file that does not parse, nests too deeply or is not a JSON object is set
 // aside as FILE.corrupt-<UTC yyyymmddThhmmssZ>[-N] (never deleted, reported in the log), and
 // FILE.bak is tried the same way; when neither holds a record the result is an empty object.
 // A missing FILE is no error (a first run); a backup left beside it by an earlier run is used.
+// A FILE that exists but cannot be read (its permissions, say) is not damage: it is left as it
+// is, the backup is read instead, and no save replaces it in this run.
+// A directory or other non-file left at the temporary or backup name is moved aside by a save.
 //
 //   rt::JsonFile file(dir / "settings.json");
 //   nlohmann::json record = file.load();
@@ -59,7 +62,8 @@ class JsonFile {
 
  private:
   std::filesystem::path path_;
-  // False after a bad file could not be set aside: saving over it would destroy it.
+  // False after a file could not be read or, damaged, not be set aside: saving over it would
+  // destroy it.
   bool mayReplace_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "Runtime/Symbols/SymbolReader.hpp"
 
+#include "Runtime/Core/JsonDepth.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -93,6 +95,15 @@ struct SymbolReader::Where {
     if (!it->is_number()) in(key).fail("expected a number, got " + show(*it));
     return it->get<double>();
   }
+  /// A number no larger than `limit` either way: a placement far past the screen or the art's
+  /// sizes is a typing slip, and would only overflow the bounds and the renderer's pixels.
+  [[nodiscard]] double boundedNumber(const json& obj, std::string_view key, double fallback, double limit) const {
+    const double v = number(obj, key, fallback);
+    if (!(v >= -limit && v <= limit))
+      in(key).fail("expected a number from -" + std::to_string(std::llround(limit)) + " to " +
+                   std::to_string(std::llround(limit)) + ", got " + show(obj.at(key)));
+    return v;
+  }
   [[nodiscard]] double unitNumber(const json& obj, std::string_view key, double fallback) const {
     const double v = number(obj, key, fallback);
     if (v < 0 || v > 1) in(key).fail("expected a number from 0 to 1, got " + show(obj.at(key)));
@@ -184,8 +195,16 @@ json SymbolReader::parse(std::string_view text, const std::string& file) {
     }
     return true;
   };
+  if (jsonTooDeep(text))
+    throw std::runtime_error(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " lists or records deep");
   try {
     return json::parse(text.begin(), text.end(), callback);
+  } catch (const json::out_of_range& e) {
+    // A number past what a double holds (1e400): named by the key it was read under.
+    std::string where;
+    for (const std::string& key : path) where += (where.empty() ? "" : ".") + key;
+    throw std::runtime_error(file + ": " + (where.empty() ? "" : "\"" + where + "\": ") +
+                             "a number too large to hold (" + e.what() + ")");
   } catch (const json::parse_error& e) {
     // Our own line:column from the byte offset, and the parser's reason without its prefix.
     const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
@@ -634,13 +653,14 @@ std::optional<StrokeStyle> SymbolReader::readStroke(const json& v, const Where& 
 }
 
 void SymbolReader::readPlacement(const json& item, const Where& w, Part& p) const {
-  const double scale = w.number(item, "scale", 1);
+  constexpr double kPosition = 1e7, kScale = 1e4, kRotation = 1e6;
+  const double scale = w.boundedNumber(item, "scale", 1, kScale);
   if (item.contains("scale")) p.scaleX = p.scaleY = scale;
-  p.x = w.number(item, "x", p.x);
-  p.y = w.number(item, "y", p.y);
-  p.scaleX = w.number(item, "scaleX", p.scaleX);
-  p.scaleY = w.number(item, "scaleY", p.scaleY);
-  p.rotation = w.number(item, "rotation", p.rotation);
+  p.x = w.boundedNumber(item, "x", p.x, kPosition);
+  p.y = w.boundedNumber(item, "y", p.y, kPosition);
+  p.scaleX = w.boundedNumber(item, "scaleX", p.scaleX, kScale);
+  p.scaleY = w.boundedNumber(item, "scaleY", p.scaleY, kScale);
+  p.rotation = w.boundedNumber(item, "rotation", p.rotation, kRotation);
   p.alpha = w.unitNumber(item, "alpha", p.alpha);
   p.visible = w.boolean(item, "visible", p.visible);
   if (const auto it = item.find("tint"); it != item.end()) {

@@ -50,7 +50,8 @@ TEST(JsonFileTest, SavesCompletedCountsOnlySavesThatPutTheirFileInPlace) {
       {"stopped after keeping the backup", nullptr, Step::KeepBackup, true, 0},
       {"disk full", [](const fs::path& temp) { fs::create_symlink("/dev/full", temp); }, Step::SyncDirectory, false,
        0},
-      {"temporary name taken by a directory", [](const fs::path& temp) { fs::create_directory(temp); },
+      {"temporary name a link into a missing folder",
+       [](const fs::path& temp) { fs::create_symlink(temp.parent_path() / "gone" / "x", temp); },
        Step::SyncDirectory, false, 0},
   };
   rt::log::setQuiet(true);
@@ -80,3 +81,115 @@ TEST(JsonFileTest, SavesCompletedCountsOnlySavesThatPutTheirFileInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+}  // namespace
+
+// A file nested far past any save the game writes is damage like any other: set aside whole, the
+// backup read instead, and the next save goes through. Saves and settings share this reader.
+TEST(JsonFileTest, AFileNestedTooDeepIsSetAsideAndTheBackupIsUsed) {
+  rt::log::setQuiet(true);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a list", nested(150000)},
+      {"records", [] {
+         std::string s;
+         for (int i = 0; i < 150000; ++i) s += "{\"a\":";
+         return s + "1" + std::string(150000, '}');
+       }()},
+      {"inside a record", "{\"progress\": " + nested(300) + "}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::log::capture(true);
+    const fs::path dir = testsupport::freshDir("jsonfile-deep");
+    const fs::path path = dir / "settings.json";
+    storetest::writeBytes(path, c.bytes);
+    storetest::writeBytes(dir / "settings.json.bak", R"({"muted": true})");
+
+    rt::JsonFile file(path);
+    EXPECT_EQ(file.load(), json({{"muted", true}}));
+    const auto aside = storetest::setAside(dir, "settings.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(storetest::readBytes(aside[0]), c.bytes);
+    EXPECT_NE(rt::log::captured().find("nested more than 256"), std::string::npos) << rt::log::captured();
+    EXPECT_TRUE(file.save({{"muted", false}}));
+    EXPECT_EQ(storetest::readJson(path), json({{"muted", false}}));
+  }
+  rt::log::capture(false);
+}
+
+// A save that is there but cannot be read is not damage: it stays exactly where and as it is,
+// the backup stands in for it, and no save replaces it in this run.
+TEST(JsonFileTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
+  rt::log::setQuiet(true);
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    bool needsPermissions;
+  };
+  const Case cases[] = {
+      {"a directory at its name",
+       [](const fs::path& p) {
+         fs::create_directory(p);
+         storetest::writeBytes(p / "inside", "kept");
+       },
+       false},
+      {"no read permission",
+       [](const fs::path& p) {
+         storetest::writeBytes(p, R"({"finalScore": 5})");
+         fs::permissions(p, fs::perms::none);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && !storetest::permissionsApply()) continue;  // root reads anything
+    rt::log::capture(true);
+    const fs::path dir = testsupport::freshDir("jsonfile-unreadable");
+    const fs::path path = dir / "save.json";
+    c.make(path);
+    storetest::writeBytes(dir / "save.json.bak", R"({"finalScore": 3})");
+    const auto before = fs::status(path);
+
+    rt::JsonFile file(path);
+    EXPECT_EQ(file.load(), json({{"finalScore", 3}}));
+    EXPECT_FALSE(file.save({{"finalScore", 0}}));
+
+    EXPECT_EQ(fs::status(path).type(), before.type());
+    EXPECT_EQ(fs::status(path).permissions(), before.permissions());
+    EXPECT_TRUE(storetest::setAside(dir, "save.json").empty());
+    EXPECT_EQ(storetest::readJson(dir / "save.json.bak"), json({{"finalScore", 3}}));
+    EXPECT_NE(rt::log::captured().find("cannot be read"), std::string::npos) << rt::log::captured();
+    fs::permissions(path, fs::perms::owner_all);
+  }
+  rt::log::capture(false);
+}
+
+// A directory left at a name the save writes through (by hand, or by some other program) is
+// moved out of the way, kept with what it holds, and the save completes, this run and the next.
+TEST(JsonFileTest, ADirectoryAtTheTemporaryOrBackupNameDoesNotStopTheSave) {
+  rt::log::setQuiet(true);
+  for (const char* stray : {"save.json.tmp", "save.json.bak", "save.json.bak.tmp"}) {
+    SCOPED_TRACE(stray);
+    const fs::path dir = testsupport::freshDir("jsonfile-stray");
+    const fs::path path = dir / "save.json";
+    storetest::writeBytes(path, R"({"finalScore": 1})");
+    fs::create_directory(dir / stray);
+    storetest::writeBytes(dir / stray / "inside", "kept");
+
+    rt::JsonFile file(path);
+    EXPECT_EQ(file.load(), json({{"finalScore", 1}}));
+    EXPECT_TRUE(file.save({{"finalScore", 2}}));
+    EXPECT_TRUE(file.save({{"finalScore", 3}}));
+    EXPECT_EQ(storetest::readJson(path), json({{"finalScore", 3}}));
+    EXPECT_EQ(storetest::readJson(file.backupPath()), json({{"finalScore", 2}}));
+    EXPECT_EQ(storetest::readBytes(dir / (std::string(stray) + ".stray") / "inside"), "kept");
+  }
+}

@@ -225,8 +225,9 @@ TEST_F(LocalStoreTest, FailedFlushKeepsTheLastGoodSave) {
       {"disk full",
        [](const fs::path&, const fs::path& temp) { fs::create_symlink("/dev/full", temp); },
        "No space left on device", false},
-      {"temporary name taken by a directory",
-       [](const fs::path&, const fs::path& temp) { fs::create_directory(temp); }, "Is a directory", false},
+      {"temporary name a link into a missing folder",
+       [](const fs::path& d, const fs::path& temp) { fs::create_symlink(d / "gone" / "x", temp); },
+       "No such file or directory", false},
       {"read-only directory", [](const fs::path& d, const fs::path&) { ::chmod(d.c_str(), 0555); },
        "Permission denied", true},
   };
@@ -249,7 +250,7 @@ TEST_F(LocalStoreTest, FailedFlushKeepsTheLastGoodSave) {
     EXPECT_EQ(*store.get("finalScore"), 200);  // still in memory, for a later try
     EXPECT_EQ(readJson(file())["finalScore"], 100);
     EXPECT_EQ(scoreOnReopen(), 100);
-    if (fs::is_symlink(temp)) ADD_FAILURE() << "the partial temporary file was left behind";
+    if (fs::exists(temp)) ADD_FAILURE() << "the partial temporary file was left behind";
     ::chmod(dir.c_str(), 0755);
   }
 }
