@@ -3,8 +3,7 @@
 // frames run the same measurement in the native program and in the web page, so that their
 // figures compare.
 //
-//   const rt::FrameCosts costs = rt::measureFrames(app, 400, [&] { game.frame(false); });
-//   costs.median(costs.drawMs);
+//   const rt::FrameCosts costs = rt::measureFrames(app, picture, 400, [&] { game.frame(false); });
 
 #include <functional>
 #include <vector>
@@ -17,10 +16,6 @@ class BitmapData;
 struct FrameCosts {
   std::vector<double> updateMs;  // the tick: timers, tweens, the stage and the game
   std::vector<double> drawMs;    // the frame drawn into pixels at the app's pixel size
-
-  /// The middle value, and the one 95 % of the values do not exceed.
-  [[nodiscard]] static double median(std::vector<double> values);
-  [[nodiscard]] static double p95(std::vector<double> values);
 };
 
 /// Runs `tick` and then draws the frame into `target`, `frames` times, timing each on the
