@@ -164,10 +164,11 @@ class Surface {
   [[nodiscard]] BlitQueue* queue() const { return queue_; }
   /// For sizes, and as the source of a blit once synced.
   [[nodiscard]] const BitmapData& bitmap() const { return *bitmap_; }
-  void blit(const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip) {
+  void blit(const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip,
+            const RowSpans* spans = nullptr) {
     syncCanvas();
-    if (queue_) return queue_->blit(*bitmap_, source, m, style, clip);
-    Blitter::draw(*bitmap_, source, m, style, &clip);
+    if (queue_) return queue_->blit(*bitmap_, source, m, style, clip, spans);
+    Blitter::draw(*bitmap_, source, m, style, &clip, spans);
   }
   void fill(const PixelRect& area, std::uint32_t premultipliedArgb) {
     syncCanvas();
@@ -318,6 +319,7 @@ struct Renderer::Impl {
     if (!e.holds(version)) {
       if (e.isVolatile()) {
         e.raster.pixels = BitmapData();
+        e.raster.rows.clear();
         e.rasterVersion = 0;
         return drawStraight(area, overlapping(), m, ct, blend, p, paint);
       }
@@ -377,7 +379,10 @@ struct Renderer::Impl {
         Pass inner{s, PixelRect::of(raster.pixels), p.quality, p.look, p.depth};
         drawBody(o, toRaster, {}, BlendMode::Normal, inner, Root::Raster);
       });
-      if (glow) Glow::apply(raster.pixels, *glow, sx, sy);
+      if (glow) {
+        Glow::apply(raster.pixels, *glow, sx, sy);
+        raster.rows.measure(raster.pixels);  // the glow reaches beyond the drawing
+      }
     };
     if (!owner.cacheEnabled_ || !cacheable(o)) {
       Raster once;
@@ -449,6 +454,7 @@ struct Renderer::Impl {
     draw(s, Matrix::translation(-x0, -y0) * Matrix::scaling(sx, sy));
     s.finish();
     raster.pixels.touch();
+    raster.rows.measure(raster.pixels);
   }
 
   void blitRaster(const Raster& raster, const Matrix& m, const ColorTransform& ct, BlendMode blend, Filter filter, Pass& p) {
@@ -458,7 +464,8 @@ struct Renderer::Impl {
     style.color = ct;
     style.blend = blend;
     style.filter = filter;
-    p.surface.blit(raster.pixels, snapped(m * toObject, raster.pixels.width(), raster.pixels.height()), style, p.clip);
+    p.surface.blit(raster.pixels, snapped(m * toObject, raster.pixels.width(), raster.pixels.height()), style, p.clip,
+                   &raster.rows);
   }
 };
 
