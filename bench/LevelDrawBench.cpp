@@ -2,12 +2,14 @@
 // opening pan over, 200 frames drawn first so that the art is rasterised), each frame's draw
 // timed in the CPU time of the drawing thread. Reported against a plain copy of the frame's
 // pixels measured in the same run ("x_copy"), which is what to compare between builds.
+// LB_LEVEL_DRAW_PNG=FILE keeps the last frame drawn, to compare the pictures of two builds.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "BenchGame.hpp"
+#include "Runtime/Backends/Cairo/Png.hpp"
 #include "Support/BenchClocks.hpp"
 
 namespace {
@@ -30,6 +32,7 @@ void BM_LevelThirtyDraw(benchmark::State& state) {
     total += benchsupport::threadCpuNanos() - t0;
     ++frames;
   }
+  if (const char* png = std::getenv("LB_LEVEL_DRAW_PNG")) rt::cairo::writePng(game.picture, png);
   const double perFrame = total / double(frames);
   state.counters["ms_per_draw"] = perFrame / 1e6;
   state.counters["x_copy"] = perFrame / benchsupport::frameCopyNanos(benchsupport::threadCpuNanos);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Runtime/Render/PixelMath.hpp"
+
 namespace rt {
 
 namespace {
@@ -13,19 +15,11 @@ namespace {
 using u32 = std::uint32_t;
 using i64 = std::int64_t;
 using i32 = std::int32_t;
-constexpr u32 kLanes = 0x00FF00FFu;  // red and blue, or alpha and green after a shift by 8
-constexpr int kMaxSide = 16384;      // keeps 16.16 source coordinates inside 32 bits
+using pixel::kLanes;
+using pixel::mul255;
+constexpr int kMaxSide = 16384;  // keeps 16.16 source coordinates inside 32 bits
 
 // ---- pixel arithmetic on two channels at once
-
-/// Every channel times a / 255, rounded (a in 0..255).
-inline u32 mul255(u32 p, u32 a) {
-  u32 rb = (p & kLanes) * a + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-  u32 ag = ((p >> 8) & kLanes) * a + 0x00800080u;
-  ag = (ag + ((ag >> 8) & kLanes)) & ~kLanes;
-  return rb | ag;
-}
 
 /// p and q mixed, f / 256 of q (f in 0..256).
 inline u32 lerp256(u32 p, u32 q, u32 f) {
@@ -112,10 +106,7 @@ struct Recoloured {
 
 struct Over {
   static constexpr bool kVector = true;
-  void operator()(u32& d, u32 s) const {
-    const u32 sa = s >> 24;
-    d = sa == 255 ? s : s + mul255(d, 255 - sa);
-  }
+  void operator()(u32& d, u32 s) const { d = pixel::over(d, s); }
   V32 operator()(V32 d, V32 s) const { return s + mul255(d, spread(255 - (s >> 24))); }
 };
 
