@@ -288,6 +288,7 @@ void PathFiller::rasterise(BitmapData& target, const PixelRect& clip, const Pain
     l = std::min({l, e.x0, e.x1}), r = std::max({r, e.x0, e.x1});
     t = std::min({t, e.y0, e.y1}), b = std::max({b, e.y0, e.y1});
   }
+  if (!std::isfinite(l + t + r + b)) return;  // a point at infinity or not a number: nothing sane to draw
   const PixelRect box = clip.intersected(PixelRect::covering({l, t, r - l, b - t}));
   if (box.isEmpty()) return;
   const int w = box.width(), h = box.height();
