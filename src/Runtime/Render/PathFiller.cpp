@@ -250,10 +250,10 @@ void PathFiller::accumulate(const Edge& e, int width, int height) {
     const double xNext = x + dxdy * (bottom - top);
     const float d = float(bottom - top) * dir;
     float* row = cover_.data() + std::size_t(y) * stride;
-    touch(y, int(std::clamp(std::min(x, xNext), 0.0, double(width))), int(std::clamp(std::max(x, xNext), 0.0, double(width))) + 1);
     // Left of the area counts as its left edge: what lies right of an edge is what it covers.
     const double l = std::clamp(std::min(x, xNext), 0.0, double(width)), r = std::clamp(std::max(x, xNext), 0.0, double(width));
     const int li = int(l), ri = int(std::ceil(r));
+    touch(y, li, ri + 1);
     if (ri <= li + 1) {
       // Within one pixel column: the part of it right of the edge's middle.
       const float mid = float(0.5 * (l + r) - li);
