@@ -66,6 +66,10 @@ void DisplayObject::removeFromParent() {
 
 Rect DisplayObject::localBounds() const { return {}; }
 
+void DisplayObject::parentBoundsChanged() {
+  for (DisplayObject* p = parent_; p && p->boundsValid_; p = p->parent_) p->boundsValid_ = false;
+}
+
 Matrix DisplayObject::concatenatedMatrix() const {
   Matrix m = matrix();
   for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->matrix() * m;

@@ -115,7 +115,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void advanceFrame() {}
 
  protected:
-  void contentChanged() { ++contentVersion_; }
+  void contentChanged() {
+    ++contentVersion_;
+    boundsChanged();
+  }
   [[nodiscard]] std::shared_ptr<const void> keepAlive() const override { return weak_from_this().lock(); }
   /// Whether a pointer at the object's local point hits something drawn (leaves override).
   [[nodiscard]] virtual bool hitsLocal(const Point& p, bool shapeFlag) const;
@@ -123,12 +126,27 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
  private:
   friend class DisplayObjectContainer;
   friend class Stage;
-  void transformChanged() { matrixDirty_ = true; }
+  void transformChanged() {
+    matrixDirty_ = true;
+    parentBoundsChanged();
+  }
+  /// What this object draws changed: its own cached bounds and its ancestors' are stale.
+  void boundsChanged() {
+    boundsValid_ = false;
+    parentBoundsChanged();
+  }
+  /// Marks the ancestors' cached bounds stale, up to the first one already stale: a stale
+  /// container's ancestors are always stale too, so the walk is short while objects move.
+  void parentBoundsChanged();
   void setStage(Stage* s);
 
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
   mutable Matrix matrix_;
   mutable bool matrixDirty_ = false;
+  // A container's localBounds(), kept until something beneath it moves, changes or comes and
+  // goes: hit tests and culling ask for it on every pointer move and frame.
+  mutable Rect bounds_;
+  mutable bool boundsValid_ = false;
   double alpha_ = 1;
   bool visible_ = true;
   bool mouseEnabled_ = true;

@@ -18,6 +18,7 @@ DisplayObject& DisplayObjectContainer::addChildAt(DisplayObjectPtr child, std::s
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + std::ptrdiff_t(index), std::move(child));
   c.parent_ = this;
+  boundsChanged();
   Event added(events::Added, true);
   c.dispatchEvent(added);
   if (stage() && c.parent_ == this) c.setStage(stage());
@@ -44,6 +45,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(std::size_t index) {
   if (it != children_.end()) {
     children_.erase(it);
     child->parent_ = nullptr;
+    boundsChanged();
   }
   return child;
 }
@@ -90,11 +92,14 @@ bool DisplayObjectContainer::contains(const DisplayObject& d) const {
 }
 
 Rect DisplayObjectContainer::localBounds() const {
+  if (boundsValid_) return bounds_;
   Rect r = ownBounds();
   for (const auto& c : children_) {
     const Rect cb = c->localBounds();
     if (!cb.isEmpty()) r = r.united(c->matrix().applyToRect(cb));
   }
+  bounds_ = r;
+  boundsValid_ = true;
   return r;
 }
 
