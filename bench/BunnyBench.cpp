@@ -1,6 +1,7 @@
 // Bunnymark: N moving 32 x 32 ladybugs with soft alpha edges drawn into an 800 x 600 frame,
 // upright (mode 0), turning with nearest sampling (1, quality Low) and turning bilinear (2,
-// quality Best): by our blitter directly and through the renderer (a stage of N Bitmap objects,
+// quality Best): by our blitter directly (with the sprite's measured rows, as the renderer
+// blits its cached rasters) and through the renderer (a stage of N Bitmap objects,
 // tree walk included) on one core, and through the renderer drawing in 4 bands at once.
 // Reports sprite-frames per second, the largest N that keeps a 25 ms frame ("max_n_25ms"), and
 // the cost against upright sprites drawn the same way in the same run ("x_upright"; aim:
@@ -79,9 +80,20 @@ void move(Bug& b) {
 
 enum class Mode { Upright, Turning, TurningSmooth };
 
+/// The sprite's rows, measured once as the renderer measures its cached rasters.
+const rt::RowSpans& ladybugRows() {
+  static const rt::RowSpans rows = [] {
+    rt::RowSpans r;
+    r.measure(*ladybug());
+    return r;
+  }();
+  return rows;
+}
+
 /// Milliseconds of one blitter frame of n bugs (clear included), in thread CPU time.
 double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
   const rt::BitmapData& bmp = *ladybug();
+  const rt::RowSpans& rows = ladybugRows();
   rt::BlitStyle style;
   style.filter = mode == Mode::TurningSmooth ? rt::Filter::Bilinear : rt::Filter::Nearest;
   const double t0 = threadCpuNanos();
@@ -91,7 +103,7 @@ double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
     const rt::Matrix m = mode == Mode::Upright
                              ? rt::Matrix::translation(std::round(b.x), std::round(b.y))
                              : rt::Matrix::fromTransform(b.x + 16, b.y + 16, 1, 1, b.angle) * rt::Matrix::translation(-16, -16);
-    rt::Blitter::draw(frame, bmp, m, style);
+    rt::Blitter::draw(frame, bmp, m, style, nullptr, &rows);
   }
   return (threadCpuNanos() - t0) / 1e6;
 }

@@ -56,11 +56,14 @@ inline V32 mul255(V32 p, V16 a) {
   return (V32)rb | ((V32)ag << 8);
 }
 
+/// p * (256 - f) + q * f is 256 p + (q - p) f: one product a lane instead of two. The lanes
+/// wrap while q < p, but the sum itself (at most 255 * 256) fits a lane, so it comes out exact.
 inline V32 lerp256(V32 p, V32 q, V32 f) {
-  const V16 wq = spread(f), wp = 256 - wq;
-  const V16 rb = ((V16)(p & kLanes) * wp + (V16)(q & kLanes) * wq) >> 8;
-  const V16 ag = ((V16)((p >> 8) & kLanes) * wp + (V16)((q >> 8) & kLanes) * wq) >> 8;
-  return (V32)rb | ((V32)ag << 8);
+  const V16 w = spread(f);
+  const V16 prb = (V16)(p & kLanes), pag = (V16)((p >> 8) & kLanes);
+  const V16 rb = ((prb << 8) + ((V16)(q & kLanes) - prb) * w) >> 8;
+  const V16 ag = (pag << 8) + ((V16)((q >> 8) & kLanes) - pag) * w;
+  return (V32)rb | ((V32)ag & ~kLanes);
 }
 
 // ---- colour stages: what becomes of a source pixel before it is combined
@@ -437,6 +440,24 @@ inline void run(u32* d, int from, int to, Walk w, const Sample& sample, const Sa
   for (; i < to; ++i, w.u += w.du, w.v += w.dv) put1(d[i], sample(w.u, w.v), color, blend);
 }
 
+/// The part of a row's walk `s` from its first to its last pixel whose `taps` x `taps` texels
+/// (all inside the source) reach a drawn one of the measured rows; what lies between is walked
+/// as it is. Nearest samples one texel, bilinear two by two.
+template <int taps>
+inline Span drawnPart(const Row& row, Span s, const RowSpans& drawn) {
+  auto hits = [&](int i) {
+    const int x = int((row.u0 + i64(i) * row.dU) >> 16), y = int((row.v0 + i64(i) * row.dV) >> 16);
+    for (int t = 0; t < taps; ++t) {
+      const RowSpan& r = drawn.row(y + t);
+      if (x + taps > r.begin && x < r.end) return true;
+    }
+    return false;
+  };
+  while (s.begin < s.end && !hits(s.begin)) ++s.begin;
+  while (s.end > s.begin && !hits(s.end - 1)) --s.end;
+  return s;
+}
+
 template <class Color, class Blend>
 void nearest(const Pixels& px, const Matrix& m, const PixelRect& area, const Color& color, const Blend& blend) {
   const Rows rows = mappedRows(px, m, area, false);
@@ -453,8 +474,12 @@ void nearest(const Pixels& px, const Matrix& m, const PixelRect& area, const Col
     w.v = v3 + w.dv;
     return q;
   };
+  // Measured rows let a row skip the clear corners it crosses (unseen unless the colour stage
+  // makes clear visible).
+  const RowSpans* drawn = color(u32(0)) == 0 ? px.spans : nullptr;
   rows.each([&](const Row& row) {
-    const Span s = spans(row);
+    Span s = spans(row);
+    if (drawn) s = drawnPart<1>(row, s, *drawn);
     if (s.begin < s.end) run(row.dst, s.begin, s.end, row.walkFrom(s.begin), at, four, color, blend);
   });
 }
@@ -529,10 +554,12 @@ void bilinear(const Pixels& px, const Matrix& m, const PixelRect& area, const Co
   if (rows.y1 <= rows.y0) return;
   // Outer: at least one of the four taps lies in the source. Inner: all four do.
   const SpanFinder outerSpans = rows.spans({-65536, w, -65536, h}), innerSpans = rows.spans({0, w - 65536, 0, h - 65536});
-  const bool skipEdges = clearBorder(px);
+  const bool skipEdges = px.spans ? px.spans->clearBorder() : clearBorder(px);
+  const RowSpans* drawn = skipEdges && color(u32(0)) == 0 ? px.spans : nullptr;
   rows.each([&](const Row& row) {
     Span inner = innerSpans(row);
     if (skipEdges) {
+      if (drawn) inner = drawnPart<2>(row, inner, *drawn);
       if (inner.begin < inner.end) run(row.dst, inner.begin, inner.end, row.walkFrom(inner.begin), inside, inside4, color, blend);
       return;
     }

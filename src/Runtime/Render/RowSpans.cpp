@@ -5,6 +5,7 @@ namespace rt {
 void RowSpans::measure(const BitmapData& b) {
   width_ = b.width();
   rows_.resize(std::size_t(b.height()));
+  clearBorder_ = true;
   for (int y = 0; y < b.height(); ++y) {
     const std::uint32_t* p = b.pixels() + std::size_t(y) * std::size_t(width_);
     RowSpan& r = rows_[std::size_t(y)];
@@ -16,6 +17,7 @@ void RowSpans::measure(const BitmapData& b) {
     while (p[end - 1] == 0) --end;
     r.begin = x;
     r.end = end;
+    if (y == 0 || y + 1 == b.height() || x == 0 || end == width_) clearBorder_ = false;
     // The longest opaque run: rows of a sprite are clear, soft, solid, soft, clear.
     for (int run = x; x < end; ++x) {
       if (p[x] < 0xFF000000u) {

@@ -28,17 +28,20 @@ class RowSpans {
   /// Measures every row of `b` (keeps its memory: measuring again allocates only to grow).
   void measure(const BitmapData& b);
   /// Forgets the rows, as for a bitmap that was never measured.
-  void clear() { rows_.clear(), width_ = 0; }
+  void clear() { rows_.clear(), width_ = 0, clearBorder_ = false; }
 
   /// True when these are the rows of a bitmap of `b`'s size.
   [[nodiscard]] bool fits(const BitmapData& b) const {
     return width_ == b.width() && rows_.size() == std::size_t(b.height()) && !rows_.empty();
   }
   [[nodiscard]] const RowSpan& row(int y) const { return rows_[std::size_t(y)]; }
+  /// True when the outermost rows and columns are clear, as a raster's padding is.
+  [[nodiscard]] bool clearBorder() const { return clearBorder_; }
 
  private:
   std::vector<RowSpan> rows_;
   int width_ = 0;
+  bool clearBorder_ = false;
 };
 
 }  // namespace rt

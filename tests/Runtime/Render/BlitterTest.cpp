@@ -298,6 +298,63 @@ TEST(Blitter, MeasuredRowsDrawLikeTheReference) {
   }
 }
 
+/// A sprite as the renderer rasterises one: a soft-edged disc with a hole, clear corners and a
+/// clear border.
+BitmapData makeDisc() {
+  BitmapData s(21, 19);
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) {
+      const double d = std::hypot(x + 0.5 - 10.5, y + 0.5 - 9.5);
+      const double cover = std::clamp(8.5 - d, 0.0, 1.0) * (std::fabs(d - 3) < 1 ? 0.0 : 1.0);
+      const auto a = std::uint32_t(std::lround(cover * 255));
+      s.setPixel32(x, y, a << 24 | (a * (x * 11 % 256) / 255) << 16 | (a * (y * 13 % 256) / 255) << 8 | a / 3);
+    }
+  return s;
+}
+
+/// Turned and scaled blits skip the clear pixels that the measured rows mark; none of that may
+/// change a pixel, for any filter, stage or clip, whether the source's border is clear or not.
+TEST(Blitter, MeasuredRowsChangeNoPixelOfTurnedBlits) {
+  struct StyleOf {
+    const char* name;
+    double alpha;
+    BlendMode blend;
+    rt::ColorTransform color;
+  };
+  const StyleOf styles[] = {{"plain", 1, BlendMode::Normal, {}},
+                            {"faded", 0.5, BlendMode::Normal, {}},
+                            {"add", 1, BlendMode::Add, {}},
+                            {"alphaOffset", 1, BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}}};
+  const Matrix turns[] = {rotation(30, 20.2, 18.9), rotation(45, 19.5, 20.5), rotation(90, 21, 20),
+                          rotation(-160, 20.7, 19.3),
+                          Matrix::translation(8.3, 4.1) * Matrix::fromTransform(0, 0, 1.7, 1.3, 10),
+                          Matrix::translation(14.6, 12.2) * Matrix::scaling(0.6, 0.8)};
+  const PixelRect clips[] = {{-100, -100, 200, 200}, {15, 9, 30, 26}};
+  for (const BitmapData& src : {makeDisc(), makeSource()}) {
+    rt::RowSpans spans;
+    spans.measure(src);
+    for (Filter f : {Filter::Nearest, Filter::Bilinear})
+      for (const StyleOf& style : styles)
+        for (const Matrix& m : turns)
+          for (const PixelRect& clip : clips) {
+            BlitStyle st;
+            st.alpha = style.alpha;
+            st.blend = style.blend;
+            st.color = style.color;
+            st.filter = f;
+            BitmapData got(44, 40), want(44, 40);
+            for (BitmapData* t : {&got, &want})
+              for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 44; ++x) t->setPixel32(x, y, x < 22 ? 0xFF204060u : 0x80102030u);
+            rt::Blitter::draw(want, src, m, st, &clip);
+            rt::Blitter::draw(got, src, m, st, &clip, &spans);
+            EXPECT_EQ(compare(got, want, 0).first, 0)
+                << style.name << (f == Filter::Nearest ? " nearest" : " bilinear") << " source " << src.width()
+                << " matrix " << m.a << " " << m.b << " " << m.tx << " clip x " << clip.x0;
+          }
+  }
+}
+
 TEST(Blitter, RowsMeasuredOnAnotherBitmapAreIgnored) {
   const BitmapData src = makeWideSource();
   rt::RowSpans spans;

@@ -39,6 +39,27 @@ TEST(RowSpans, FindTheDrawnRunAndItsLongestOpaqueRunPerRow) {
   }
 }
 
+TEST(RowSpans, TellWhetherTheBorderIsClear) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    bool clear;
+  };
+  const Case cases[] = {{"padded", {".....", ".s#s.", ".....", "....."}, true},
+                        {"nothing drawn", {"...", "..."}, true},
+                        {"top row", {"..s..", ".s#s.", "....."}, false},
+                        {"bottom row", {".....", ".s#s.", ".#..."}, false},
+                        {"left column", {".....", "s##..", "....."}, false},
+                        {"right column", {".....", "..##s", "....."}, false}};
+  rt::RowSpans spans;
+  for (const Case& c : cases) {
+    spans.measure(fromRows(c.rows));
+    EXPECT_EQ(spans.clearBorder(), c.clear) << c.what;
+  }
+  spans.clear();
+  EXPECT_FALSE(spans.clearBorder());
+}
+
 TEST(RowSpans, FitOnlyABitmapOfTheSizeMeasured) {
   rt::RowSpans spans;
   BitmapData b(6, 4);
