@@ -440,24 +440,6 @@ inline void run(u32* d, int from, int to, Walk w, const Sample& sample, const Sa
   for (; i < to; ++i, w.u += w.du, w.v += w.dv) put1(d[i], sample(w.u, w.v), color, blend);
 }
 
-/// The part of a row's walk `s` from its first to its last pixel whose `taps` x `taps` texels
-/// (all inside the source) reach a drawn one of the measured rows; what lies between is walked
-/// as it is. Nearest samples one texel, bilinear two by two.
-template <int taps>
-inline Span drawnPart(const Row& row, Span s, const RowSpans& drawn) {
-  auto hits = [&](int i) {
-    const int x = int((row.u0 + i64(i) * row.dU) >> 16), y = int((row.v0 + i64(i) * row.dV) >> 16);
-    for (int t = 0; t < taps; ++t) {
-      const RowSpan& r = drawn.row(y + t);
-      if (x + taps > r.begin && x < r.end) return true;
-    }
-    return false;
-  };
-  while (s.begin < s.end && !hits(s.begin)) ++s.begin;
-  while (s.end > s.begin && !hits(s.end - 1)) --s.end;
-  return s;
-}
-
 template <class Color, class Blend>
 void nearest(const Pixels& px, const Matrix& m, const PixelRect& area, const Color& color, const Blend& blend) {
   const Rows rows = mappedRows(px, m, area, false);
@@ -474,12 +456,8 @@ void nearest(const Pixels& px, const Matrix& m, const PixelRect& area, const Col
     w.v = v3 + w.dv;
     return q;
   };
-  // Measured rows let a row skip the clear corners it crosses (unseen unless the colour stage
-  // makes clear visible).
-  const RowSpans* drawn = color(u32(0)) == 0 ? px.spans : nullptr;
   rows.each([&](const Row& row) {
-    Span s = spans(row);
-    if (drawn) s = drawnPart<1>(row, s, *drawn);
+    const Span s = spans(row);
     if (s.begin < s.end) run(row.dst, s.begin, s.end, row.walkFrom(s.begin), at, four, color, blend);
   });
 }
@@ -555,11 +533,9 @@ void bilinear(const Pixels& px, const Matrix& m, const PixelRect& area, const Co
   // Outer: at least one of the four taps lies in the source. Inner: all four do.
   const SpanFinder outerSpans = rows.spans({-65536, w, -65536, h}), innerSpans = rows.spans({0, w - 65536, 0, h - 65536});
   const bool skipEdges = px.spans ? px.spans->clearBorder() : clearBorder(px);
-  const RowSpans* drawn = skipEdges && color(u32(0)) == 0 ? px.spans : nullptr;
   rows.each([&](const Row& row) {
     Span inner = innerSpans(row);
     if (skipEdges) {
-      if (drawn) inner = drawnPart<2>(row, inner, *drawn);
       if (inner.begin < inner.end) run(row.dst, inner.begin, inner.end, row.walkFrom(inner.begin), inside, inside4, color, blend);
       return;
     }

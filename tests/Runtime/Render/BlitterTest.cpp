@@ -312,8 +312,9 @@ BitmapData makeDisc() {
   return s;
 }
 
-/// Turned and scaled blits skip the clear pixels that the measured rows mark; none of that may
-/// change a pixel, for any filter, stage or clip, whether the source's border is clear or not.
+/// Turned and scaled blits take what they know of the source (its clear border) from the
+/// measured rows; that may change no pixel, for any filter, stage or clip, whether the
+/// source's border is clear or not.
 TEST(Blitter, MeasuredRowsChangeNoPixelOfTurnedBlits) {
   struct StyleOf {
     const char* name;
