@@ -257,38 +257,45 @@ TEST(Blitter, WideRowsMatchTheReference) {
     }
 }
 
+/// The stages a blit with measured rows goes through: those that may skip clear pixels, and
+/// one that must not (a positive alpha offset makes clear pixels visible).
+struct StyleOf {
+  const char* name;
+  double alpha;
+  BlendMode blend;
+  rt::ColorTransform color;
+  int tolerance;  // against the reference
+  [[nodiscard]] BlitStyle with(Filter f) const {
+    BlitStyle st;
+    st.alpha = alpha;
+    st.blend = blend;
+    st.color = color;
+    st.filter = f;
+    return st;
+  }
+};
+const StyleOf kMeasuredStyles[] = {{"plain", 1, BlendMode::Normal, {}, 0},
+                                   {"faded", 0.5, BlendMode::Normal, {}, 1},
+                                   {"add", 1, BlendMode::Add, {}, 0},
+                                   {"tint", 1, BlendMode::Normal, rt::ColorTransform::tint(0xFF8000, 0.6), 2},
+                                   {"alphaOffset", 1, BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}, 2}};
+
 /// Blits at whole-pixel offsets that use the source's measured rows: clipped on every side,
-/// through every stage that may skip clear pixels, and through one that must not (a positive
-/// alpha offset makes clear pixels visible).
+/// through every stage.
 TEST(Blitter, MeasuredRowsDrawLikeTheReference) {
-  struct StyleOf {
-    const char* name;
-    double alpha;
-    BlendMode blend;
-    rt::ColorTransform color;
-    int tolerance;
-  };
-  const StyleOf styles[] = {{"plain", 1, BlendMode::Normal, {}, 0},
-                            {"faded", 0.5, BlendMode::Normal, {}, 1},
-                            {"add", 1, BlendMode::Add, {}, 0},
-                            {"tint", 1, BlendMode::Normal, rt::ColorTransform::tint(0xFF8000, 0.6), 2},
-                            {"alphaOffset", 1, BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}, 2}};
   const Matrix offsets[] = {Matrix::translation(3, 2), Matrix::translation(-5, -1), Matrix::translation(30, 6),
                             Matrix::translation(12.4, 3.7)};
   const PixelRect clips[] = {{-100, -100, 200, 200}, {10, 3, 40, 8}};
   for (const BitmapData& src : {makeSource(), makeWideSource()}) {
     rt::RowSpans spans;
     spans.measure(src);
-    for (const StyleOf& style : styles)
+    for (const StyleOf& style : kMeasuredStyles)
       for (const Matrix& m : offsets)
         for (const PixelRect& clip : clips) {
           BitmapData got(90, 12);
           for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 90; ++x) got.setPixel32(x, y, x < 45 ? 0xFF204060u : 0x80102030u);
-          BlitStyle st;
-          st.alpha = style.alpha;
-          st.blend = style.blend;
-          st.color = style.color;
+          const BlitStyle st = style.with(Filter::Nearest);
           const BitmapData want = referenceBlit(got, src, m, st, &clip);
           rt::Blitter::draw(got, src, m, st, &clip, &spans);
           const auto [worst, over] = compare(got, want, style.tolerance);
@@ -316,16 +323,6 @@ BitmapData makeDisc() {
 /// measured rows; that may change no pixel, for any filter, stage or clip, whether the
 /// source's border is clear or not.
 TEST(Blitter, MeasuredRowsChangeNoPixelOfTurnedBlits) {
-  struct StyleOf {
-    const char* name;
-    double alpha;
-    BlendMode blend;
-    rt::ColorTransform color;
-  };
-  const StyleOf styles[] = {{"plain", 1, BlendMode::Normal, {}},
-                            {"faded", 0.5, BlendMode::Normal, {}},
-                            {"add", 1, BlendMode::Add, {}},
-                            {"alphaOffset", 1, BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}}};
   const Matrix turns[] = {rotation(30, 20.2, 18.9), rotation(45, 19.5, 20.5), rotation(90, 21, 20),
                           rotation(-160, 20.7, 19.3),
                           Matrix::translation(8.3, 4.1) * Matrix::fromTransform(0, 0, 1.7, 1.3, 10),
@@ -335,14 +332,10 @@ TEST(Blitter, MeasuredRowsChangeNoPixelOfTurnedBlits) {
     rt::RowSpans spans;
     spans.measure(src);
     for (Filter f : {Filter::Nearest, Filter::Bilinear})
-      for (const StyleOf& style : styles)
+      for (const StyleOf& style : kMeasuredStyles)
         for (const Matrix& m : turns)
           for (const PixelRect& clip : clips) {
-            BlitStyle st;
-            st.alpha = style.alpha;
-            st.blend = style.blend;
-            st.color = style.color;
-            st.filter = f;
+            const BlitStyle st = style.with(f);
             BitmapData got(44, 40), want(44, 40);
             for (BitmapData* t : {&got, &want})
               for (int y = 0; y < 40; ++y)
