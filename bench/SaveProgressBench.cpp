@@ -22,8 +22,8 @@ constexpr int kSaves = 100;
 
 // The progress of a player who has done everything.
 void fillFullRecord() {
-  Main::GameProgress.clear();
-  for (int level = 0; level <= 30; ++level) Main::GameProgress.push_back(level);
+  GameSession::GameProgress.clear();
+  for (int level = 0; level <= 30; ++level) GameSession::GameProgress.push_back(level);
   ScoreSystem::MaxScores.emplace();
   for (int level = 0; level < 30; ++level) ScoreSystem::MaxScores->push_back(1234.5 + level * 101.25);
   ScoreSystem::FinalScore(48210);

@@ -60,9 +60,9 @@ struct Results : Level {
 TEST_F(Results, OpeningRecordsTheLevelSavesItAndEndsThePlay) {
   complete();
 
-  EXPECT_EQ(Main::gameState, GameState::Results);
-  EXPECT_EQ(Main::game->children().back(), ResultsScreen::instance) << "on top of everything";
-  EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 7), 1);
+  EXPECT_EQ(GameSession::gameState, GameState::Results);
+  EXPECT_EQ(GameSession::game->children().back(), ResultsScreen::instance) << "on top of everything";
+  EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 7), 1);
   ASSERT_TRUE(ScoreSystem::MaxScores);
   EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[6], ScoreSystem::Score());
   EXPECT_EQ(ResultsScreen::instance->scoreLbl->text(), ScoreSystem::ScoreFormatted());
@@ -132,8 +132,8 @@ TEST_F(Results, TheNextButtonWorksAtAnyTimeAndLeavesNothingBehind) {
   screentest::clickOn(stage(), *ResultsScreen::instance->nextBtn);
   EXPECT_FALSE(ResultsScreen::Visible);
   EXPECT_FALSE(ResultsScreen::instance);
-  EXPECT_FALSE(Main::currentLevel);
-  EXPECT_EQ(Main::gameState, GameState::Stopped);
+  EXPECT_FALSE(GameSession::currentLevel);
+  EXPECT_EQ(GameSession::gameState, GameState::Stopped);
   EXPECT_TRUE(LevelsScreen::instance) << "the level selection comes next";
   for (const auto& anchor : anchors) EXPECT_FALSE(anchor->parent()) << "the bursts' anchor goes";
   const auto& systems = ParticleManager::getInstance().Systems();
@@ -160,7 +160,7 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
     ScoreSystem::ResetEverything();
     ScoreSystem::MaxScores.reset();
     ScoreSystem::ResetFinalScore();
-    Main::GameProgress = {0};
+    GameSession::GameProgress = {0};
     for (double score : {c.first, c.second}) {
       ScoreSystem::Score(score);
       ResultsScreen::Show(3);
@@ -172,7 +172,7 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
       ResultsScreen::Show(3);  // a second call while it is up records nothing more
       ResultsScreen::Hide();
     }
-    EXPECT_EQ(Main::GameProgress, (std::vector<int>{0, 3}));
+    EXPECT_EQ(GameSession::GameProgress, (std::vector<int>{0, 3}));
     EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[2], c.best);
     EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), c.total);
   }
@@ -200,9 +200,9 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
     }, 30000));
     EXPECT_EQ(fireworks, firstTime);
     EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks));
-    EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 30), 1);
+    EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 30), 1);
     ResultsScreen::instance->Next();
-    Main::LoadLevel(30, LevelsScreen::Hide);
+    GameSession::LoadLevel(30, LevelsScreen::Hide);
   }
 }
 
