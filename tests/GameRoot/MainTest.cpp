@@ -202,6 +202,38 @@ TEST(MainTest, ASaveWritesTheFiveKeysButLeavesABareProgressListAlone) {
   }
 }
 
+TEST(MainTest, TheGameAsksAndTheRootSavesOnceAfterTheFrameAndAtItsEnd) {
+  gametest::Game game("main-save-asked");
+  game.start();
+  const auto saves = rt::JsonFile::savesCompleted;
+  const std::uint64_t before = saves();
+
+  // However often a frame asks, one save follows it, holding what the last ask saw.
+  const rt::ListenerId asker = game.app->stage().addEventListener(rt::events::EnterFrame, [](rt::Event&) {
+    for (double points : {100, 200, 300}) {
+      ScoreSystem::FinalScore(points);
+      GameSession::RequestSave();
+    }
+  });
+  game.frame();
+  EXPECT_EQ(saves(), before + 1);
+  EXPECT_EQ(game.readStore()["finalScore"], 300);
+  game.frame();
+  EXPECT_EQ(saves(), before + 2) << "the listener asks again on the next frame";
+
+  // Asked for after the last frame, the save is written as the root goes.
+  game.app->stage().removeEventListener(asker);
+  ScoreSystem::FinalScore(870);
+  GameSession::RequestSave();
+  EXPECT_EQ(saves(), before + 2);
+  const std::weak_ptr<Main> root = game.root;
+  GameSettings::Reset();  // the program's end, in its order
+  game.root->removeFromParent();
+  game.root.reset();
+  ASSERT_TRUE(root.expired());
+  EXPECT_EQ(gametest::Game::readJson(game.storeFile())["finalScore"], 870);
+}
+
 TEST(MainTest, ClearingSavesOnceAndLeavesOnlyANewStart) {
   gametest::Game game("main-clear");
   const json before = {{"progress", {0, 1, 2, 3}},

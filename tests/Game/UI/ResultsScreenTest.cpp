@@ -82,6 +82,31 @@ TEST_F(Results, OpeningRecordsTheLevelSavesItAndEndsThePlay) {
   EXPECT_FALSE(level().hero->CanThrow());
 }
 
+TEST_F(Results, TheLevelCompletesOnceWhenTheLadybugIsHomeNeverThroughTheThrowPermission) {
+  start(7, kOneFlower, {0, 1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(untilPlaying());
+  BasicLevel& played = level();
+  played.FlowersGathered = played.TotalFlowers;  // every flower gathered, the ladybug still out
+
+  played.hero->CanThrow(true);
+  played.hero->CanThrow(false);
+  EXPECT_FALSE(ResultsScreen::Visible) << "giving or taking the throw opens nothing";
+  EXPECT_FALSE(played.Completed());
+
+  played.LadyBugHome();
+  EXPECT_TRUE(played.Completed());
+  EXPECT_TRUE(ResultsScreen::Visible);
+  EXPECT_FALSE(played.hero->CanThrow());
+  EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 7), 1);
+
+  // Closed and asked again, the completed level opens no second results.
+  ResultsScreen::Hide();
+  played.LadyBugHome();
+  played.Complete();
+  EXPECT_FALSE(ResultsScreen::Visible);
+  EXPECT_FALSE(played.hero->CanThrow());
+}
+
 TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) {
   complete();
   EXPECT_TRUE(letters().empty());
