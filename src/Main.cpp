@@ -142,6 +142,34 @@ std::optional<Achievement> readAchievement(const json& r) {
 
 json toJson(const Achievement& a) { return {{"id", a.id}, {"available", a.available}, {"text", a.text}}; }
 
+/// What one save writes, copied on the frame as plain values: turning them into the store's
+/// record is left to the save worker.
+struct ProgressSnapshot {
+  std::uint64_t clears = 0;                   // ClearProgress calls before it
+  std::optional<std::vector<int>> progress;   // none: the stored list stays as it is
+  std::optional<std::vector<double>> maxScores;
+  double finalScore = 0;
+  std::vector<Achievement> achievements;
+  int jumpingPower = 0;
+};
+
+/// The worker's part of a save: the snapshot into the store, the store onto the disk.
+bool writeProgress(rt::LocalStore& store, const ProgressSnapshot& s, std::uint64_t& clearsWritten) {
+  // A clear whose own save was dropped for a newer one still wipes the store, here.
+  if (s.clears != clearsWritten) {
+    store.clear();
+    clearsWritten = s.clears;
+  }
+  if (s.progress) store.set("progress", *s.progress);
+  store.set("maxScores", s.maxScores ? json(*s.maxScores) : json(nullptr));
+  store.set("finalScore", scoreJson(s.finalScore));
+  json achievements = json::array();
+  for (const Achievement& a : s.achievements) achievements.push_back(toJson(a));
+  store.set("achievements", std::move(achievements));
+  store.set("JumpingPower", s.jumpingPower);
+  return store.flush();
+}
+
 }  // namespace
 
 // ---- start-up ----------------------------------------------------------------------------
@@ -287,17 +315,19 @@ void Main::SaveProgress() {
   saveRequested_ = false;
   rt::LocalStore* store = Store();
   if (!store) return;
+  ProgressSnapshot snapshot{.clears = clears_,
+                            .maxScores = ScoreSystem::MaxScores,
+                            .finalScore = ScoreSystem::FinalScore(),
+                            .achievements = ScoreSystem::UnlockedAchievements,
+                            .jumpingPower = Boat::JumpingPower()};
   // A run with every level opened for it (--unlock-all) keeps the player's own progress.
   const std::vector<int>& progress = GameSession::OwnProgress ? *GameSession::OwnProgress : GameSession::GameProgress;
-  if (progress.size() != 1) store->set("progress", progress);
-  store->set("maxScores", ScoreSystem::MaxScores ? json(*ScoreSystem::MaxScores) : json(nullptr));
-  store->set("finalScore", scoreJson(ScoreSystem::FinalScore()));
-  json achievements = json::array();
-  for (const Achievement& a : ScoreSystem::UnlockedAchievements) achievements.push_back(toJson(a));
-  store->set("achievements", std::move(achievements));
-  store->set("JumpingPower", Boat::JumpingPower());
-  if (!saves_) saves_.emplace([store](const json& snapshot) { return store->save(snapshot); });
-  saves_->submit(store->values());
+  if (progress.size() != 1) snapshot.progress = progress;
+  // From the first save on, only the worker touches the store.
+  if (!saves_) saves_.emplace();
+  saves_->submit([store, &written = clearsWritten_, snapshot = std::move(snapshot)] {
+    return writeProgress(*store, snapshot, written);
+  });
 }
 
 void Main::tellIfUnsaved() {
@@ -350,7 +380,7 @@ void Main::LoadProgress() {
 }
 
 void Main::ClearProgress() {
-  if (rt::LocalStore* store = Store()) store->clear();
+  ++clears_;  // the next save wipes the store before it writes
   GameSession::GameProgress = {0};
   ScoreSystem::MaxScores.reset();
   ScoreSystem::Reset();

@@ -15,8 +15,9 @@
 // the background notices.
 //
 // Saving never waits for the disk: the game asks (RequestSave), and once per frame, after the
-// stage's tick, the root turns a request into a snapshot of the five keys, which a worker writes
-// and syncs (rt::SaveWriter, latest wins). Headless runs wait for that write before the next
+// stage's tick, the root turns a request into a snapshot of the five keys' values, which a
+// worker turns into the store's record, writes and syncs (rt::SaveWriter, latest wins); from the
+// first save on only the worker touches the store. Headless runs wait for that write before the next
 // frame, so that a scripted run is the same every time; the root's end writes what is pending.
 //
 // The saved progress is the local store "quinterra2_custom_editon" with five keys, written in
@@ -86,7 +87,8 @@ class Main : public rt::Sprite, public GameSession::Root {
   /// Reads the saved progress (once, at start-up).
   void LoadProgress();
   /// Wipes the saved progress: the store, the progress list, the best scores, the scores and
-  /// achievements; then "New Start" is unlocked (which saves) and the progress saved again.
+  /// achievements; then "New Start" is unlocked and the progress saved, once (the store is wiped
+  /// by that save, on the worker).
   void ClearProgress() override;
   /// Opens every level: GameProgress becomes 0, 1, ..., 29. Does not save, and later saves
   /// write the player's own progress (GameSession::OwnProgress), not the opened levels.
@@ -134,6 +136,8 @@ class Main : public rt::Sprite, public GameSession::Root {
   std::weak_ptr<rt::DisplayObject> stage_;  // where the background notices come from
   std::optional<rt::LocalStore> store_;
   bool saveRequested_ = false;
+  std::uint64_t clears_ = 0;         // ClearProgress calls so far
+  std::uint64_t clearsWritten_ = 0;  // the ones a save has carried out (the worker's)
   bool toldUnsaved_ = false;  // the player has heard that progress cannot be saved (once a run)
   // After the store: it writes into it, and finishes its last write before the store goes.
   std::optional<rt::SaveWriter> saves_;

@@ -273,6 +273,27 @@ TEST(MainTest, ClearingSavesOnceAndLeavesOnlyANewStart) {
   EXPECT_EQ(gametest::Game::readJson(game.storeFile().string() + ".bak"), before);
 }
 
+TEST(MainTest, AClearFoldedIntoALaterSaveStillWipesTheStore) {
+  gametest::Game game("main-clear-folded");
+  game.writeStore({{"progress", {0, 1, 2, 3}}, {"oldKey", 1}});
+  Main& root = game.start();
+  root.WaitForEachSave = false;  // saves pile up behind the worker as they would on the desktop
+  // The clear's save may still wait when the next one comes and be dropped for it: whichever
+  // runs, the store ends wiped.
+  for (int round = 0; round < 20; ++round) {
+    GameSession::GameProgress = {0, 1, 2, 3};
+    root.SaveProgress();
+    root.ClearProgress();
+    ScoreSystem::FinalScore(round);
+    root.SaveProgress();
+    const json saved = game.readStore();
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(saved.contains("progress")) << saved.dump();
+    EXPECT_FALSE(saved.contains("oldKey"));
+    EXPECT_EQ(saved["finalScore"], round);
+  }
+}
+
 TEST(MainTest, UnlockAllAndResetProgressChangeTheListWithoutSaving) {
   gametest::Game game("main-unlock-all");
   Main& root = game.start();

@@ -50,8 +50,6 @@ void LocalStore::clear() { values_ = json::object(); }
 
 bool LocalStore::flush() { return file_.save(values_); }
 
-bool LocalStore::save(const json& snapshot) { return file_.save(snapshot); }
-
 bool LocalStore::flushUntil(JsonFile::SaveStep last) { return file_.save(values_, last); }
 
 }  // namespace rt

@@ -55,12 +55,6 @@ class LocalStore {
   bool flush();
   /// A flush that stops after `last`, leaving the disk as a crash there would (tests only).
   bool flushUntil(JsonFile::SaveStep last);
-  /// Every key and value as they stand: the snapshot a save worker writes with `save`.
-  [[nodiscard]] const nlohmann::json& values() const { return values_; }
-  /// Saves `snapshot` (an earlier `values()`) to the store's file, as `flush` would. It touches
-  /// only the file, never the values, so a worker may run it while the game changes them; one
-  /// save at a time.
-  bool save(const nlohmann::json& snapshot);
 
  private:
   LocalStore(std::string name, JsonFile file);

@@ -2,9 +2,12 @@
 
 #include <utility>
 
-namespace rt {
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
-SaveWriter::SaveWriter(Write write) : write_(std::move(write)) {}
+namespace rt {
 
 SaveWriter::~SaveWriter() {
   {
@@ -15,16 +18,15 @@ SaveWriter::~SaveWriter() {
   if (worker_.joinable()) worker_.join();
 }
 
-void SaveWriter::submit(nlohmann::json snapshot) {
+void SaveWriter::submit(Save save) {
 #ifdef __EMSCRIPTEN__
-  const bool ok = write_(snapshot);
+  const bool ok = save();
   std::lock_guard lock(mutex_);
-  ++written_;
-  if (!ok) ++failed_;
+  counted(ok);
 #else
   {
     std::lock_guard lock(mutex_);
-    waiting_ = std::move(snapshot);
+    waiting_ = std::move(save);
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
   wake_.notify_one();
@@ -33,7 +35,7 @@ void SaveWriter::submit(nlohmann::json snapshot) {
 
 void SaveWriter::wait() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return !waiting_ && !writing_; });
+  idle_.wait(lock, [this] { return !waiting_ && !running_; });
 }
 
 std::uint64_t SaveWriter::written() const {
@@ -46,21 +48,29 @@ std::uint64_t SaveWriter::failed() const {
   return failed_;
 }
 
+void SaveWriter::counted(bool ok) {
+  ++written_;
+  if (!ok) ++failed_;
+}
+
 void SaveWriter::work() {
+#ifdef __linux__
+  // Saves can wait a few milliseconds; the frame cannot. Woken, the worker would otherwise
+  // share the game thread's core for as long as it takes to move elsewhere.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+#endif
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return waiting_ || stopping_; });
-    // Stopping still writes what waits: the last save of a run is the one that matters most.
+    // Stopping still runs what waits: the last save of a run is the one that matters most.
     if (!waiting_) return;
-    nlohmann::json snapshot = std::move(*waiting_);
-    waiting_.reset();
-    writing_ = true;
+    const Save save = std::exchange(waiting_, nullptr);
+    running_ = true;
     lock.unlock();
-    const bool ok = write_(snapshot);
+    const bool ok = save();
     lock.lock();
-    writing_ = false;
-    ++written_;
-    if (!ok) ++failed_;
+    running_ = false;
+    counted(ok);
     if (!waiting_) idle_.notify_all();
   }
 }

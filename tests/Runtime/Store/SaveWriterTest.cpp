@@ -1,4 +1,4 @@
-// The save worker: snapshots written in order, one at a time, the latest of those waiting
+// The save worker: saves run in order, one at a time, the latest of those waiting
 // winning, and nothing lost when the writer goes.
 
 #include "Runtime/Store/SaveWriter.hpp"
@@ -13,22 +13,21 @@
 
 namespace {
 
-using nlohmann::json;
-
-/// A disk that holds the first write until it is let go, and records what it is given.
+/// A disk that holds every save until it is let go, and records the saves in the order they
+/// ran; save n fails for a negative n.
 class SlowDisk {
  public:
-  rt::SaveWriter::Write write() {
-    return [this](const json& snapshot) {
+  rt::SaveWriter::Save save(int n) {
+    return [this, n] {
       const int now = ++inside_;
       maxInside_ = std::max(maxInside_.load(), now);
       std::unique_lock lock(mutex_);
       entered_ = true;
       entered_cv_.notify_all();
       gate_.wait(lock, [this] { return open_; });
-      written_.push_back(snapshot.at("n").get<int>());
+      written_.push_back(n);
       --inside_;
-      return snapshot.at("n").get<int>() >= 0;
+      return n >= 0;
     };
   }
   /// Returns once the first write has begun (and is held).
@@ -55,14 +54,12 @@ class SlowDisk {
   std::atomic<int> inside_ = 0, maxInside_ = 0;
 };
 
-json save(int n) { return {{"n", n}}; }
-
 TEST(SaveWriterTest, SavesWaitingBehindAWriteFoldIntoTheLatestAndNoTwoRunAtOnce) {
   SlowDisk disk;
-  rt::SaveWriter writer(disk.write());
-  writer.submit(save(1));
+  rt::SaveWriter writer;
+  writer.submit(disk.save(1));
   disk.untilWriting();
-  for (int n = 2; n <= 5; ++n) writer.submit(save(n));  // the frame goes on while 1 is written
+  for (int n = 2; n <= 5; ++n) writer.submit(disk.save(n));  // the frame goes on while 1 is written
   disk.open();
   writer.wait();
   EXPECT_EQ(disk.written(), (std::vector<int>{1, 5}));
@@ -70,19 +67,19 @@ TEST(SaveWriterTest, SavesWaitingBehindAWriteFoldIntoTheLatestAndNoTwoRunAtOnce)
   EXPECT_EQ(disk.maxInside(), 1);
 
   // Once idle, each save is written in turn.
-  writer.submit(save(6));
+  writer.submit(disk.save(6));
   writer.wait();
-  writer.submit(save(7));
+  writer.submit(disk.save(7));
   writer.wait();
   EXPECT_EQ(disk.written(), (std::vector<int>{1, 5, 6, 7}));
 }
 
 TEST(SaveWriterTest, GoingAwayWritesTheSaveStillWaiting) {
   SlowDisk disk;
-  std::optional<rt::SaveWriter> writer(std::in_place, disk.write());
-  writer->submit(save(1));
+  std::optional<rt::SaveWriter> writer(std::in_place);
+  writer->submit(disk.save(1));
   disk.untilWriting();
-  writer->submit(save(2));
+  writer->submit(disk.save(2));
   disk.open();
   writer.reset();  // the end of the run, with 2 not yet begun
   EXPECT_EQ(disk.written(), (std::vector<int>{1, 2}));
@@ -91,11 +88,11 @@ TEST(SaveWriterTest, GoingAwayWritesTheSaveStillWaiting) {
 TEST(SaveWriterTest, AFailedWriteIsCountedAndTheNextOneStillRuns) {
   SlowDisk disk;
   disk.open();
-  rt::SaveWriter writer(disk.write());
-  writer.submit(save(-1));  // the disk refuses it
+  rt::SaveWriter writer;
+  writer.submit(disk.save(-1));  // the disk refuses it
   writer.wait();
   EXPECT_EQ(writer.failed(), 1u);
-  writer.submit(save(3));
+  writer.submit(disk.save(3));
   writer.wait();
   EXPECT_EQ(disk.written(), (std::vector<int>{-1, 3}));
   EXPECT_EQ(writer.written(), 2u);
@@ -104,7 +101,7 @@ TEST(SaveWriterTest, AFailedWriteIsCountedAndTheNextOneStillRuns) {
 
 TEST(SaveWriterTest, WaitingWithNothingSubmittedReturnsAtOnce) {
   SlowDisk disk;
-  rt::SaveWriter writer(disk.write());
+  rt::SaveWriter writer;
   writer.wait();
   EXPECT_EQ(writer.written(), 0u);
 }
