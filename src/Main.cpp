@@ -315,14 +315,14 @@ void Main::SaveProgress() {
   saveRequested_ = false;
   rt::LocalStore* store = Store();
   if (!store) return;
+  // A run with every level opened for it (--unlock-all) keeps the player's own progress.
+  const std::vector<int>& progress = GameSession::OwnProgress ? *GameSession::OwnProgress : GameSession::GameProgress;
   ProgressSnapshot snapshot{.clears = clears_,
+                            .progress = progress.size() != 1 ? std::optional(progress) : std::nullopt,
                             .maxScores = ScoreSystem::MaxScores,
                             .finalScore = ScoreSystem::FinalScore(),
                             .achievements = ScoreSystem::UnlockedAchievements,
                             .jumpingPower = Boat::JumpingPower()};
-  // A run with every level opened for it (--unlock-all) keeps the player's own progress.
-  const std::vector<int>& progress = GameSession::OwnProgress ? *GameSession::OwnProgress : GameSession::GameProgress;
-  if (progress.size() != 1) snapshot.progress = progress;
   // From the first save on, only the worker touches the store.
   if (!saves_) saves_.emplace();
   saves_->submit([store, &written = clearsWritten_, snapshot = std::move(snapshot)] {
