@@ -194,10 +194,7 @@ Main::~Main() {
     stage->removeEventListener(deactivateListener_);
     stage->removeEventListener(activateListener_);
   }
-  // Quitting loses nothing: a save asked for since the last frame is written now, and the
-  // worker finishes every write before the store goes.
-  if (saveRequested_) SaveProgress();
-  if (saves_) saves_->wait();
+  FlushSaves();
   if (GameSession::game == this) GameSession::game = nullptr;
   if (GameSession::root == this) GameSession::root = nullptr;
 }
@@ -308,7 +305,11 @@ void Main::saveBetweenFrames() {
 
 void Main::WaitForSaves() {
   if (saves_) saves_->wait();
-  tellIfUnsaved();
+}
+
+void Main::FlushSaves() {
+  if (saveRequested_) SaveProgress();
+  WaitForSaves();
 }
 
 void Main::SaveProgress() {

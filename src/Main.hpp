@@ -84,6 +84,9 @@ class Main : public rt::Sprite, public GameSession::Root {
   void SaveProgress();
   /// Returns once every save handed to the worker is on the disk (or has failed).
   void WaitForSaves();
+  /// Quitting loses nothing: makes the save still asked for, then waits for every save. The
+  /// end of the run calls it before the game-wide values are reset; so does the destructor.
+  void FlushSaves();
   /// Reads the saved progress (once, at start-up).
   void LoadProgress();
   /// Wipes the saved progress: the store, the progress list, the best scores, the scores and
