@@ -502,26 +502,6 @@ void bilinear(const Pixels& px, const Matrix& m, const PixelRect& area, const Co
     const u32 fx = u32(u >> 8) & 255;
     return lerp256(lerp256(t[0], t[1], fx), lerp256(t[stride], t[stride + 1], fx), u32(v >> 8) & 255);
   };
-  // All four taps inside: four pixels at once, each pixel's two horizontal neighbours read as
-  // one pair, then sorted into left and right taps.
-  auto inside4 = [&](Walk& wk) {
-    const i32 u1 = wk.u + wk.du, u2 = u1 + wk.du, u3 = u2 + wk.du;
-    const i32 v1 = wk.v + wk.dv, v2 = v1 + wk.dv, v3 = v2 + wk.dv;
-    auto at = [&](i32 u, i32 v) { return px.src + ((v >> 16) * stride + (u >> 16)); };
-    const u32 *t0 = at(wk.u, wk.v), *t1 = at(u1, v1), *t2 = at(u2, v2), *t3 = at(u3, v3);
-    const V32 top01 = (V32)V64{load2(t0), load2(t1)}, top23 = (V32)V64{load2(t2), load2(t3)};
-    const V32 bot01 = (V32)V64{load2(t0 + stride), load2(t1 + stride)};
-    const V32 bot23 = (V32)V64{load2(t2 + stride), load2(t3 + stride)};
-    const V32 fx = (V32{u32(wk.u), u32(u1), u32(u2), u32(u3)} >> 8) & 255;
-    const V32 fy = (V32{u32(wk.v), u32(v1), u32(v2), u32(v3)} >> 8) & 255;
-    const V32 top = lerp256(__builtin_shufflevector(top01, top23, 0, 2, 4, 6),
-                            __builtin_shufflevector(top01, top23, 1, 3, 5, 7), fx);
-    const V32 bottom = lerp256(__builtin_shufflevector(bot01, bot23, 0, 2, 4, 6),
-                               __builtin_shufflevector(bot01, bot23, 1, 3, 5, 7), fx);
-    wk.u = u3 + wk.du;
-    wk.v = v3 + wk.dv;
-    return lerp256(top, bottom, fy);
-  };
   // Four edge pixels, for runs too short to have an inside.
   auto edge4 = [&](Walk& wk) {
     V32 s;
@@ -530,6 +510,28 @@ void bilinear(const Pixels& px, const Matrix& m, const PixelRect& area, const Co
   };
   const Rows rows = mappedRows(px, m, area, true);
   if (rows.y1 <= rows.y0) return;
+  // All four taps inside: four pixels at once, each pixel's two horizontal neighbours read as
+  // one pair, then sorted into left and right taps. The four pixels' fractions come from the
+  // first one's and the steps to the other three (the same on every row).
+  const V32 uSteps = V32{0, 1, 2, 3} * u32(rows.first.dU), vSteps = V32{0, 1, 2, 3} * u32(rows.first.dV);
+  auto inside4 = [&](Walk& wk) {
+    const i32 u1 = wk.u + wk.du, u2 = u1 + wk.du, u3 = u2 + wk.du;
+    const i32 v1 = wk.v + wk.dv, v2 = v1 + wk.dv, v3 = v2 + wk.dv;
+    auto at = [&](i32 u, i32 v) { return px.src + ((v >> 16) * stride + (u >> 16)); };
+    const u32 *t0 = at(wk.u, wk.v), *t1 = at(u1, v1), *t2 = at(u2, v2), *t3 = at(u3, v3);
+    const V32 top01 = (V32)V64{load2(t0), load2(t1)}, top23 = (V32)V64{load2(t2), load2(t3)};
+    const V32 bot01 = (V32)V64{load2(t0 + stride), load2(t1 + stride)};
+    const V32 bot23 = (V32)V64{load2(t2 + stride), load2(t3 + stride)};
+    const V32 fx = (((V32{} + u32(wk.u)) + uSteps) >> 8) & 255;
+    const V32 fy = (((V32{} + u32(wk.v)) + vSteps) >> 8) & 255;
+    const V32 top = lerp256(__builtin_shufflevector(top01, top23, 0, 2, 4, 6),
+                            __builtin_shufflevector(top01, top23, 1, 3, 5, 7), fx);
+    const V32 bottom = lerp256(__builtin_shufflevector(bot01, bot23, 0, 2, 4, 6),
+                               __builtin_shufflevector(bot01, bot23, 1, 3, 5, 7), fx);
+    wk.u = u3 + wk.du;
+    wk.v = v3 + wk.dv;
+    return lerp256(top, bottom, fy);
+  };
   // Outer: at least one of the four taps lies in the source. Inner: all four do.
   const SpanFinder outerSpans = rows.spans({-65536, w, -65536, h}), innerSpans = rows.spans({0, w - 65536, 0, h - 65536});
   const bool skipEdges = px.spans ? px.spans->clearBorder() : clearBorder(px);
