@@ -326,19 +326,50 @@ struct Row {
 
 /// Finds, row by row, the pixels whose coordinates fall in a box. The walk is exact integer
 /// arithmetic, so they form one interval; its ends move linearly from row to row, so doubles
-/// track them cheaply and integers settle them.
+/// track them cheaply. Where an end lies clear of whole pixels by more than the tracking can
+/// be off, it is taken as it is; otherwise integers settle it.
 class SpanFinder {
  public:
   SpanFinder(const Row& first, i64 dUy, i64 dVy, const Box& box) : box_(box) {
     axis(u_, first.u0, first.dU, dUy, box.uLo, box.uHi);
     axis(v_, first.v0, first.dV, dVy, box.vLo, box.vHi);
+    for (const i64 step : {first.dU, first.dV})
+      if (step) pixelsPerUnit_ = std::max(pixelsPerUnit_, 1.0 / double(step < 0 ? -step : step));
   }
   [[nodiscard]] Span operator()(const Row& row) const {
+    double lo = -kFar, hi = kFar;
+    if (!u_.limit(row.index, lo, hi) || !v_.limit(row.index, lo, hi)) return {};
+    // The tracked start of row k is off its own by at most 1 + k / 2 units (three roundings to
+    // whole units, one of them gathered k times), and each end by that over the step.
+    const double off = (2 + 0.5 * row.index) * pixelsPerUnit_ + 1e-6;
+    Span s;
+    if (!clearOfPixels(lo, off, row.n, s.begin) || !clearOfPixels(hi, off, row.n, s.end)) return settled(row);
+    // A coordinate fixed along the row was tracked too: the row's own decides.
+    if ((u_.fixed && (row.u0 < box_.uLo || row.u0 >= box_.uHi)) || (v_.fixed && (row.v0 < box_.vLo || row.v0 >= box_.vHi)))
+      return {};
+    return s.begin < s.end ? s : Span{};
+  }
+
+ private:
+  static constexpr double kFar = 1e300;
+  /// The pixel where an end tracked at `x` falls on a row of n (clamped), unless the end may
+  /// lie on the other side of a pixel's edge, `off` being how far the tracking can be out.
+  static bool clearOfPixels(double x, double off, int n, int& at) {
+    if (x <= -off || x >= n + off) {
+      at = x < 0 ? 0 : n;
+      return true;
+    }
+    const int i = ceilInt(x);
+    at = std::clamp(i, 0, n);
+    return i - x > off && x - (i - 1) > off;
+  }
+  /// The row's pixels found from the tracked ends by stepping its coordinates, one pixel at a
+  /// time (rarely more than one).
+  [[nodiscard]] Span settled(const Row& row) const {
     double lo = 0, hi = row.n;
     if (!u_.limit(row.index, lo, hi) || !v_.limit(row.index, lo, hi) || hi < lo - 2) return {};
     Span s{std::clamp(ceilInt(std::max(lo, -1.0)), 0, row.n), std::clamp(ceilInt(std::min(hi, row.n + 1.0)), 0, row.n)};
     if (s.end < s.begin) s.end = s.begin;
-    // Settle each end by stepping its coordinates, one pixel at a time (rarely more than one).
     auto in = [&](i64 u, i64 v) { return u >= box_.uLo && u < box_.uHi && v >= box_.vLo && v < box_.vHi; };
     i64 u = row.u0 + i64(s.begin) * row.dU, v = row.v0 + i64(s.begin) * row.dV;
     while (s.begin < s.end && !in(u, v)) ++s.begin, u += row.dU, v += row.dV;
@@ -350,7 +381,6 @@ class SpanFinder {
     return s;
   }
 
- private:
   /// One coordinate's limits lo <= start + i * step < hi, as pixel positions [begin, end) that
   /// move by `drift` a row. A coordinate that does not change along the row is fixed: a row is
   /// then wholly in or out.
@@ -381,6 +411,7 @@ class SpanFinder {
   }
   Axis u_, v_;
   Box box_;
+  double pixelsPerUnit_ = 0;  // of the faster-changing coordinate along a row
 };
 
 /// The target rows a source covers under a matrix: the first row's walk, and how to find every

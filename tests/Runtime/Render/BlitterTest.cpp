@@ -349,6 +349,39 @@ TEST(Blitter, MeasuredRowsChangeNoPixelOfTurnedBlits) {
   }
 }
 
+/// A nearest blit covers exactly the target pixels whose centres land on the source: none is
+/// lost or added at either end of a row, whether the row's ends fall mid-pixel, near a pixel's
+/// edge, or the sprite barely turns (one coordinate changes by a hair along a row). Only a
+/// centre within fixed-point rounding of the source's edge may go either way.
+TEST(Blitter, NearestCoversThePixelsWhoseCentresLandOnTheSource) {
+  BitmapData src(37, 23);
+  for (int y = 0; y < src.height(); ++y)
+    for (int x = 0; x < src.width(); ++x) src.setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 7 + y));
+  const Matrix turns[] = {Matrix::translation(30, 40) * Matrix::fromTransform(0, 0, 1, 1, 0.01),
+                          Matrix::translation(60, 12) * Matrix::fromTransform(0, 0, 1, 1, 89.99),
+                          Matrix::translation(41.5, 20.5) * Matrix::fromTransform(0, 0, 1, 1, 90),
+                          Matrix::translation(35, 60) * Matrix::fromTransform(0, 0, 1.5, 2, 180),
+                          Matrix::translation(20.25, 9.75) * Matrix::fromTransform(0, 0, 2.5, 0.5, 37),
+                          Matrix::translation(70, 5) * Matrix::fromTransform(0, 0, 0.7, 1.9, 123.4),
+                          Matrix::translation(10, 70) * Matrix::fromTransform(0, 0, 1, 1, -45)};
+  for (const Matrix& m : turns) {
+    BitmapData got(100, 100);
+    rt::Blitter::draw(got, src, m);
+    const Matrix inv = m.inverted();
+    int wrong = 0;
+    for (int y = 0; y < got.height(); ++y)
+      for (int x = 0; x < got.width(); ++x) {
+        const rt::Point p = inv.apply({x + 0.5, y + 0.5});
+        const double edge = std::min({std::fabs(p.x), std::fabs(p.y), std::fabs(p.x - src.width()),
+                                      std::fabs(p.y - src.height())});
+        if (edge < 1e-3) continue;
+        const bool on = p.x > 0 && p.y > 0 && p.x < src.width() && p.y < src.height();
+        wrong += on != (got.getPixel32(x, y) != 0);
+      }
+    EXPECT_EQ(wrong, 0) << "matrix " << m.a << " " << m.b << " " << m.c << " " << m.d << " " << m.tx << " " << m.ty;
+  }
+}
+
 TEST(Blitter, RowsMeasuredOnAnotherBitmapAreIgnored) {
   const BitmapData src = makeWideSource();
   rt::RowSpans spans;
