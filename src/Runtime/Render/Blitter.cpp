@@ -460,11 +460,12 @@ Rows mappedRows(const Pixels& px, const Matrix& m, const PixelRect& area, bool h
 }
 
 /// Draws target pixels [from, to) of a row, `sample(i32 u, i32 v)` giving each one's source
-/// pixel and `sample4(Walk&)` four at once (advancing the walk). The walk lives in locals: the
-/// compiler must assume that a store through a u32 pointer may change an i32 in memory.
+/// pixel and `sample4(Walk&)` four at once (advancing the walk). The walk and the stages live
+/// in locals, and the samplers hold what they read by value: the compiler must assume that a
+/// store through a u32 pointer may change an i32 (or a u32 vector) in memory, and would read
+/// every one of them again after each store.
 template <class Sample, class Sample4, class Color, class Blend>
-inline void run(u32* d, int from, int to, Walk w, const Sample& sample, const Sample4& sample4, const Color& color,
-                const Blend& blend) {
+inline void run(u32* d, int from, int to, Walk w, const Sample& sample, Sample4 sample4, Color color, Blend blend) {
   int i = from;
   if constexpr (Color::kVector && Blend::kVector)
     for (; i + 4 <= to; i += 4) blend4(d + i, sample4(w), color, blend);
@@ -479,7 +480,7 @@ void nearest(const Pixels& px, const Matrix& m, const PixelRect& area, const Col
   const u32* src = px.src;
   const int stride = int(px.srcStride);
   auto at = [src, stride](i32 u, i32 v) { return src[(v >> 16) * stride + (u >> 16)]; };
-  auto four = [&](Walk& w) {
+  auto four = [at](Walk& w) {
     const i32 u1 = w.u + w.du, u2 = u1 + w.du, u3 = u2 + w.du;
     const i32 v1 = w.v + w.dv, v2 = v1 + w.dv, v3 = v2 + w.dv;
     const Quad q{at(w.u, w.v), at(u1, v1), at(u2, v2), at(u3, v3)};
@@ -545,10 +546,10 @@ void bilinear(const Pixels& px, const Matrix& m, const PixelRect& area, const Co
   // one pair, then sorted into left and right taps. The four pixels' fractions come from the
   // first one's and the steps to the other three (the same on every row).
   const V32 uSteps = V32{0, 1, 2, 3} * u32(rows.first.dU), vSteps = V32{0, 1, 2, 3} * u32(rows.first.dV);
-  auto inside4 = [&](Walk& wk) {
+  auto inside4 = [src = px.src, stride, uSteps, vSteps](Walk& wk) {
     const i32 u1 = wk.u + wk.du, u2 = u1 + wk.du, u3 = u2 + wk.du;
     const i32 v1 = wk.v + wk.dv, v2 = v1 + wk.dv, v3 = v2 + wk.dv;
-    auto at = [&](i32 u, i32 v) { return px.src + ((v >> 16) * stride + (u >> 16)); };
+    auto at = [&](i32 u, i32 v) { return src + ((v >> 16) * stride + (u >> 16)); };
     const u32 *t0 = at(wk.u, wk.v), *t1 = at(u1, v1), *t2 = at(u2, v2), *t3 = at(u3, v3);
     const V32 top01 = (V32)V64{load2(t0), load2(t1)}, top23 = (V32)V64{load2(t2), load2(t3)};
     const V32 bot01 = (V32)V64{load2(t0 + stride), load2(t1 + stride)};
