@@ -249,7 +249,8 @@ void Main::firstFrame() {
 
 void Main::LoadLevel(int level, std::function<void()> callback) {
   currentLevel = std::make_shared<BasicLevel>(level);
-  if (callback) Thread::Sleep(100, std::move(callback));
+  // The caller's callable checks for itself what is still there when it runs.
+  if (callback) Thread::Sleep(100, std::move(callback)).Detach();
 }
 
 // ---- saved progress ----------------------------------------------------------------------
