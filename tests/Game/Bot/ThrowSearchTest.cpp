@@ -10,17 +10,13 @@
 
 #include "Game/Bot/FlightSim.hpp"
 #include "Game/Bot/ThrowPlanner.hpp"
+#include "PlannerBay.hpp"
 
 namespace {
 
-FlightSim::Target flower(double x, double y) {
-  FlightSim::Target t;
-  t.box = {x - 10, y - 10, 20, 20};
-  t.pos = {x, y};
-  return t;
-}
+using plannertest::flower;
+using plannertest::Strength;
 
-constexpr double Strength = 14;
 constexpr rt::Point From{150, 480};
 
 void expectSameThrow(const ThrowPlanner::Throw& sliced, const ThrowPlanner::Throw& once, const char* what) {
