@@ -1,6 +1,7 @@
 #include "Runtime/Display/DisplayObjectContainer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rt {
 
@@ -78,11 +79,14 @@ void DisplayObjectContainer::setChildIndex(DisplayObject& child, std::size_t ind
   DisplayObjectPtr keep = children_[std::size_t(from)];
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + std::ptrdiff_t(index), std::move(keep));
+  boundsChanged();  // the same bounds, but the kept child boxes are in child order
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject& a, DisplayObject& b) {
   const int ia = getChildIndex(a), ib = getChildIndex(b);
-  if (ia >= 0 && ib >= 0) std::swap(children_[std::size_t(ia)], children_[std::size_t(ib)]);
+  if (ia < 0 || ib < 0) return;
+  std::swap(children_[std::size_t(ia)], children_[std::size_t(ib)]);
+  boundsChanged();  // the kept child boxes are in child order
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject& d) const {
@@ -94,19 +98,35 @@ bool DisplayObjectContainer::contains(const DisplayObject& d) const {
 Rect DisplayObjectContainer::localBounds() const {
   if (boundsValid_) return bounds_;
   Rect r = ownBounds();
-  for (const auto& c : children_) {
-    const Rect cb = c->localBounds();
-    if (!cb.isEmpty()) r = r.united(c->matrix().applyToRect(cb));
+  childBoxes_.resize(children_.size());
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    const DisplayObject& c = *children_[i];
+    const Rect cb = c.localBounds();
+    const Rect box = cb.isEmpty() ? Rect{} : c.matrix().applyToRect(cb);
+    if (!cb.isEmpty()) r = r.united(box);
+    childBoxes_[i] = c.asContainer() ? box : Rect{0, 0, -1, -1};
   }
   bounds_ = r;
   boundsValid_ = true;
   return r;
 }
 
+bool DisplayObjectContainer::childClearlyMisses(std::size_t i, const Point& p, double slack) const {
+  if (!boundsValid_) static_cast<void>(localBounds());
+  const Rect& box = childBoxes_[i];
+  if (box.width < 0) return false;
+  const double tol = 1e-9 * (slack + std::fabs(box.x) + std::fabs(box.y) + box.width + box.height);
+  return p.x < box.x - tol || p.y < box.y - tol || p.x > box.right() + tol || p.y > box.bottom() + tol;
+}
+
 bool DisplayObjectContainer::hitsLocal(const Point& p, bool shapeFlag) const {
   if (!shapeFlag) return localBounds().contains(p.x, p.y);
   if (ownHit(p)) return true;
-  for (const auto& c : children_) {
+  // Whatever a child draws lies inside its bounds, so one clearly elsewhere needs no closer look.
+  const double slack = 1 + std::fabs(p.x) + std::fabs(p.y);
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    if (childClearlyMisses(i, p, slack)) continue;
+    const DisplayObject* c = children_[i].get();
     if (!c->visible()) continue;
     const Point cp = c->matrix().inverted().apply(p);
     if (c->hitsLocal(cp, true)) return true;

@@ -37,6 +37,12 @@ class DisplayObjectContainer : public DisplayObject {
   void mouseChildren(bool v) { mouseChildren_ = v; }
 
   [[nodiscard]] Rect localBounds() const override;
+  /// True when child `i` cannot be hit at `p` (in this container's coordinates): its bounds
+  /// lie further from `p` than rounding could reach, `slack` being the size of the numbers that
+  /// went into `p`. The children's bounds are kept side by side with the container's, so a hit
+  /// test passes over the children it misses without touching them; a child that is not a
+  /// container is never ruled out here.
+  [[nodiscard]] bool childClearlyMisses(std::size_t i, const Point& p, double slack) const;
   [[nodiscard]] DisplayObjectContainer* asContainer() override { return this; }
   [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
 
@@ -50,6 +56,7 @@ class DisplayObjectContainer : public DisplayObject {
   friend class Stage;
   friend class DisplayObject;
   std::vector<DisplayObjectPtr> children_;
+  mutable std::vector<Rect> childBoxes_;  // made with the kept bounds; width < 0: no box
   bool mouseChildren_ = true;
 };
 

@@ -3,6 +3,8 @@
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Time/Clock.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace rt {
@@ -22,7 +24,16 @@ struct Hit {
 
 Hit findTarget(const DisplayObjectContainer& c, const Matrix& toGlobal, const Point& g) {
   const auto& kids = c.children();
+  // Without a turn or skew, the point in the container's coordinates rules out the children
+  // whose kept boxes lie clearly elsewhere, from one array and before any child is looked at.
+  const bool straight = toGlobal.b == 0 && toGlobal.c == 0 && toGlobal.a != 0 && toGlobal.d != 0;
+  const Point local = straight ? Point{(g.x - toGlobal.tx) / toGlobal.a, (g.y - toGlobal.ty) / toGlobal.d} : Point{};
+  const double slack = straight ? 1 + std::fabs(local.x) + std::fabs(local.y) +
+                                      (std::fabs(g.x) + std::fabs(g.y) + std::fabs(toGlobal.tx) + std::fabs(toGlobal.ty)) /
+                                          std::min(std::fabs(toGlobal.a), std::fabs(toGlobal.d))
+                                : 0;
   for (std::size_t i = kids.size(); i-- > 0;) {
+    if (straight && c.childClearlyMisses(i, local, slack)) continue;
     DisplayObject& child = *kids[i];
     if (!child.visible() || child.pointerTransparent()) continue;
     const Matrix m = toGlobal * child.matrix();

@@ -97,3 +97,30 @@ TEST(CachedBounds, ARemovedChildLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// A hit test passes over children by their kept boxes, in child order: a new order must not
+// leave one child's box standing for another.
+TEST(CachedBounds, ReorderedChildrenAreHitWhereTheyAre) {
+  const std::function<void(Sprite&, Sprite&, Sprite&)> reorders[] = {
+      [](Sprite& parent, Sprite& a, Sprite& b) { parent.swapChildren(a, b); },
+      [](Sprite& parent, Sprite& a, Sprite&) { parent.setChildIndex(a, 1); },
+      [](Sprite& parent, Sprite& a, Sprite&) { parent.addChildAt(a.self(), 1); },
+  };
+  for (const auto& reorder : reorders) {
+    testsupport::VirtualTime vt;
+    auto parent = std::make_shared<Sprite>(), a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
+    for (Sprite* s : {a.get(), b.get()}) {
+      s->graphics().beginFill(0x336699);
+      s->graphics().drawRect(0, 0, 10, 10);
+      s->graphics().endFill();
+    }
+    b->x(200);
+    vt.stage->addChild(parent);
+    parent->addChild(a);
+    parent->addChild(b);
+    ASSERT_EQ(vt.stage->hitTarget({5, 5}), a.get());
+    reorder(*parent, *a, *b);
+    EXPECT_EQ(vt.stage->hitTarget({5, 5}), a.get());
+    EXPECT_EQ(vt.stage->hitTarget({205, 5}), b.get());
+  }
+}
