@@ -14,6 +14,7 @@
 
 #include "BenchGame.hpp"
 #include "Runtime/App/FrameCosts.hpp"
+#include "Runtime/Time/Clock.hpp"
 
 namespace {
 

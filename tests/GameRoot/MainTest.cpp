@@ -13,13 +13,15 @@
 #include <BuildSettings.hpp>
 
 #include "Engine/Tools/Camera2D.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/CardDialog.hpp"
 #include "Runtime/Services/FriendlyCard.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
+#include "Support/LogCapture.hpp"
+#include "Support/ReadJson.hpp"
 
 using nlohmann::json;
 
@@ -148,12 +150,9 @@ TEST(MainTest, TheStoredRecordIsReadBackKeyByKey) {
     SCOPED_TRACE(c.what);
     gametest::Game game("main-read-back");
     game.writeStore(c.stored);
-    rt::log::capture(true);
-    rt::log::setQuiet(true);
+    testsupport::LogCapture logs;
     game.start();
-    rt::log::setQuiet(false);
-    const std::string log = rt::log::captured();
-    rt::log::capture(false);
+    const std::string log = logs.text();
     EXPECT_EQ(Main::GameProgress, c.progress);
     EXPECT_EQ(ScoreSystem::MaxScores, c.maxScores);
     EXPECT_EQ(ScoreSystem::FinalScore(), c.finalScore);
@@ -236,7 +235,7 @@ TEST(MainTest, ClearingSavesTwiceAndLeavesOnlyANewStart) {
   EXPECT_EQ(game.readStore(), expected);
   // Two saves: the one inside "New Start" and the last one. The backup keeps the save before
   // the last, which is already the cleared record, not the old progress.
-  EXPECT_EQ(gametest::Game::readJson(game.storeFile().string() + ".bak"), expected);
+  EXPECT_EQ(testsupport::readJson(game.storeFile().string() + ".bak"), expected);
 }
 
 TEST(MainTest, UnlockAllAndResetProgressChangeTheListWithoutSaving) {
@@ -327,9 +326,8 @@ TEST(MainTest, LoadLevelRunsItsCallbackOnce100MsLater) {
   gametest::Game game("main-load-level");
   game.start();
   int called = 0;
-  rt::log::setQuiet(true);
+  testsupport::LogCapture logs;
   Main::LoadLevel(3, [&] { ++called; });
-  rt::log::setQuiet(false);
   game.wait(99);
   EXPECT_EQ(called, 0);
   game.wait(1);
@@ -343,7 +341,7 @@ TEST(MainTest, ProgressThatCannotBeSavedIsToldOnceARunOnScreen) {
   // A file where the data directory should be: the store works in memory, every flush fails.
   std::filesystem::remove_all(game.dataDir);
   std::ofstream(game.dataDir) << "not a folder";
-  rt::log::setQuiet(true);
+  testsupport::LogCapture logs;
   Main& root = game.start();
   rt::Stage& stage = game.app->stage();
   EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "nothing to tell before a save";
@@ -359,7 +357,6 @@ TEST(MainTest, ProgressThatCannotBeSavedIsToldOnceARunOnScreen) {
   root.SaveProgress();
   root.ClearProgress();
   game.run(100);
-  rt::log::setQuiet(false);
   EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "once a run is enough";
   EXPECT_TRUE(cards(stage).empty());
 }
