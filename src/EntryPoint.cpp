@@ -19,7 +19,6 @@
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Symbols/SymbolIcon.hpp"
 #include "Runtime/Time/Clock.hpp"
-#include "Sandbox/Sandbox.hpp"
 
 int main(int argc, char** argv) {
   const auto parsed = rt::CommandLine::parse(argc, argv);
@@ -64,17 +63,11 @@ int main(int argc, char** argv) {
   try {
     rt::App app(options);
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
-    // A development sandbox shows one part of the engine instead of the game.
-    std::shared_ptr<Main> root;
-    if (options.sandbox) {
-      sandbox::start(app, *options.sandbox);
-    } else {
-      root = std::make_shared<Main>();
-      app.stage().addChild(root);
-    }
+    auto root = std::make_shared<Main>();
+    app.stage().addChild(root);
     // The bot plays the game it finds on the stage through the same input as a player.
     std::unique_ptr<AutoPlay> bot;
-    if (options.autoplay && root) bot = std::make_unique<AutoPlay>(app);
+    if (options.autoplay) bot = std::make_unique<AutoPlay>(app);
     // The window's icon is the ladybug of the desktop's icon theme, drawn by the same renderer.
     const int status = options.headless ? rt::headless::run(app, std::move(script))
                                         : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
@@ -82,8 +75,7 @@ int main(int argc, char** argv) {
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();
-    if (root) root->removeFromParent();
-    sandbox::stop();
+    root->removeFromParent();
     return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());
