@@ -23,7 +23,7 @@ std::string layout(const std::string& children, const std::string& name = "Level
 }
 
 struct LevelCheckerTest : ::testing::Test {
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   LevelChecker checker{testsupport::buildDir() / "assets" / "symbols"};
 };
 

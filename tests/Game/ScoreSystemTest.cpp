@@ -126,7 +126,7 @@ TEST_F(ScoreSystemTest, ALevelScoreCountsOnlyWhenItBeatsTheBestAndThenCountsWhol
     for (std::size_t i = 0; i < 30; ++i)
       if (i != 3) { EXPECT_EQ((*ScoreSystem::MaxScores)[i], 0) << c.what << ", level " << i + 1; }
   }
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   ScoreSystem::RegisterLevelScore(31);  // no such level: nothing changes
   EXPECT_EQ(ScoreSystem::FinalScore(), 500);
 }

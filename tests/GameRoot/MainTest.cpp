@@ -326,7 +326,7 @@ TEST(MainTest, LoadLevelRunsItsCallbackOnce100MsLater) {
   gametest::Game game("main-load-level");
   game.start();
   int called = 0;
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   Main::LoadLevel(3, [&] { ++called; });
   game.wait(99);
   EXPECT_EQ(called, 0);
@@ -341,7 +341,7 @@ TEST(MainTest, ProgressThatCannotBeSavedIsToldOnceARunOnScreen) {
   // A file where the data directory should be: the store works in memory, every flush fails.
   std::filesystem::remove_all(game.dataDir);
   std::ofstream(game.dataDir) << "not a folder";
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   Main& root = game.start();
   rt::Stage& stage = game.app->stage();
   EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "nothing to tell before a save";

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps what the log says while it lives, for a test to check that something was reported, and
 // keeps it off the terminal (tests that provoke errors on purpose keep their output clean). When
-// it goes, the log stops keeping and speaks on the terminal again.
+// it goes, the log stops keeping and speaks on the terminal again. One lives at a time.
 //
 //   testsupport::LogCapture log;
 //   store.flush();
@@ -15,10 +15,15 @@ namespace testsupport {
 
 class LogCapture {
  public:
+  /// Asks for no lines, only quiet: what the log would keep is formatted and stored, which a
+  /// test of play that must not allocate cannot have.
+  struct QuietOnly {};
+
   LogCapture() {
     rt::log::setQuiet(true);
     rt::log::capture(true);
   }
+  explicit LogCapture(QuietOnly) { rt::log::setQuiet(true); }
   ~LogCapture() {
     rt::log::capture(false);
     rt::log::setQuiet(false);

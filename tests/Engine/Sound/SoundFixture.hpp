@@ -92,7 +92,8 @@ class SoundRig {
   [[nodiscard]] double now() const { return rt::clock::now(); }
 
   testsupport::VirtualTime vt;  // first: the clock is virtual before anything reads it
-  testsupport::LogCapture logs;  // the sound faults tests provoke stay off the terminal
+  // The sound faults tests provoke stay off the terminal.
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   std::filesystem::path dir_;
   rt::AudioMixer mixer;
   rt::SoundLibrary library;

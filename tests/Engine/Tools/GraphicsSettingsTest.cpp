@@ -41,7 +41,7 @@ TEST_F(GraphicsSettingsTest, AppliesQualityAndFrameRateToTheStageAtOnce) {
     EXPECT_EQ(g.Quality(), name);
     EXPECT_EQ(vt.stage->quality(), q) << name;
   }
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   g.Quality("ULTRA");
   EXPECT_EQ(g.Quality(), "ULTRA");
   EXPECT_EQ(vt.stage->quality(), rt::Quality::High);

@@ -56,7 +56,7 @@ inline std::string standIn(const std::string& name, const std::string& cls, doub
 }
 
 struct Level : ::testing::Test {
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   std::unique_ptr<gametest::Game> game;
   std::optional<rt::WindowSize> window;  // the --window the level is started with, if any
 

@@ -52,7 +52,7 @@ inline void drawBox(GameObject& o, double w, double h) {
 }
 
 struct Play : effectstest::EffectsScene {
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   TestLevel level;
   std::shared_ptr<TestBug> bug;
   rt::SymbolLibrary creatureArt;

@@ -59,7 +59,7 @@ TEST_F(AdvertisingTest, HouseInterstitialIsReadyAfterItsLoadAndReportsDismissal)
 }
 
 TEST_F(AdvertisingTest, OffProviderNeverBecomesReadyAndUnknownNamesMeanOff) {
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   EXPECT_EQ(Advertising::providerFromName("house"), Advertising::Provider::House);
   EXPECT_EQ(Advertising::providerFromName("banners"), Advertising::Provider::Off);
   Advertising ads(*vt.stage, Advertising::Provider::Off);

@@ -47,6 +47,6 @@ TEST(OpenAddressTest, OnlyPlainHttpAndHttpsAddressesAreOpened) {
       {"HTTPS://shout.org", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isOpenableAddress(c.address), c.ok) << c.address;
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   EXPECT_FALSE(openAddress("file:///etc/passwd"));
 }

@@ -168,7 +168,7 @@ TEST(JsonFileTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
 // A directory left at a name the save writes through (by hand, or by some other program) is
 // moved out of the way, kept with what it holds, and the save completes, this run and the next.
 TEST(JsonFileTest, ADirectoryAtTheTemporaryOrBackupNameDoesNotStopTheSave) {
-  testsupport::LogCapture logs;
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   for (const char* stray : {"save.json.tmp", "save.json.bak", "save.json.bak.tmp"}) {
     SCOPED_TRACE(stray);
     const fs::path dir = testsupport::freshDir("jsonfile-stray");
