@@ -18,7 +18,6 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Symbols/SymbolIcon.hpp"
-#include "Runtime/Time/Clock.hpp"
 
 int main(int argc, char** argv) {
   const auto parsed = rt::CommandLine::parse(argc, argv);
@@ -47,12 +46,7 @@ int main(int argc, char** argv) {
     script = std::move(read.script);
   }
 
-  if (options.verbose) rt::log::setVerbose(true);
-  if (options.logFile) rt::log::openFile(*options.logFile);
-  if (options.headless)
-    rt::clock::useVirtual(0);
-  else
-    rt::clock::useReal();
+  rt::CommandLine::applyLogAndClock(options);
   std::uint64_t seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   if (options.seed)
     seed = *options.seed;

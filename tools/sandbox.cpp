@@ -20,7 +20,6 @@
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
-#include "Runtime/Time/Clock.hpp"
 #include "Sandbox/Sandbox.hpp"
 
 int main(int argc, char** argv) {
@@ -42,12 +41,7 @@ int main(int argc, char** argv) {
   }
   const rt::Options& options = *parsed.options;
 
-  if (options.verbose) rt::log::setVerbose(true);
-  if (options.logFile) rt::log::openFile(*options.logFile);
-  if (options.headless)
-    rt::clock::useVirtual(0);
-  else
-    rt::clock::useReal();
+  rt::CommandLine::applyLogAndClock(options);
   // A scene shows the same motion on every run, so that pictures of it can be compared.
   rt::random::seed(options.seed.value_or(1));
 

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "Runtime/App/WholeNumber.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Time/Clock.hpp"
 
 namespace rt {
 namespace {
@@ -195,5 +197,14 @@ std::string CommandLine::helpText() {
 std::string CommandLine::versionText(std::string_view version) { return fmt::format("{} {}\n", kProgram, version); }
 
 std::string CommandLine::hint() { return fmt::format("Try '{} --help'.", kProgram); }
+
+void CommandLine::applyLogAndClock(const Options& options) {
+  if (options.verbose) log::setVerbose(true);
+  if (options.logFile) log::openFile(*options.logFile);
+  if (options.headless)
+    clock::useVirtual(0);
+  else
+    clock::useReal();
+}
 
 }  // namespace rt

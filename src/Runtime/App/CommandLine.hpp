@@ -81,6 +81,9 @@ class CommandLine {
   static std::string versionText(std::string_view version);
   /// The line printed after an error: "Try 'ladybug-bay --help'."
   static std::string hint();
+  /// Sets up the log (--verbose, --log) and the clock (virtual with --headless) as `options`
+  /// ask, before the app is made: every program on the runtime starts this way.
+  static void applyLogAndClock(const Options& options);
 };
 
 }  // namespace rt
