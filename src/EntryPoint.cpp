@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 
+#include "Engine/EngineServices.hpp"
 #include "Game/Bot/AutoPlay.hpp"
 #include "Game/GameSettings.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
 #include "Runtime/App/InputScript.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -55,7 +57,10 @@ int main(int argc, char** argv) {
   rt::random::seed(seed);
 
   try {
-    rt::App app(options);
+    // Both backends draw in software through cairo; the engine and the game reach the
+    // runtime through the services handed to them here.
+    rt::App app(options, rt::cairo::makePainter);
+    EngineServices::Use(app.services());
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
     auto root = std::make_shared<Main>();
     app.stage().addChild(root);
@@ -66,10 +71,13 @@ int main(int argc, char** argv) {
     const int status = options.headless ? rt::headless::run(app, std::move(script))
                                         : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
     bot.reset();
+    // The last save is on the disk before the values it is made of are reset.
+    if (root) root->FlushSaves();
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();
     root->removeFromParent();
+    EngineServices::Reset();
     return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());

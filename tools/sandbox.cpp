@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/EngineServices.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -46,10 +48,13 @@ int main(int argc, char** argv) {
   rt::random::seed(options.seed.value_or(1));
 
   try {
-    rt::App app(options);
+    // The scenes stand on the engine, which reaches the runtime through the app's services.
+    rt::App app(options, rt::cairo::makePainter);
+    EngineServices::Use(app.services());
     sandbox::start(app, *scene);
     const int status = options.headless ? rt::headless::run(app, std::nullopt) : rt::desktop::run(app, std::nullopt);
     sandbox::stop();
+    EngineServices::Reset();
     return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());

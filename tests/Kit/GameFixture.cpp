@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Support/ReadJson.hpp"
 
@@ -13,13 +14,14 @@ Game::Game(const std::string& name, rt::Options options) {
   dataDir = testsupport::freshDir(name);
   options.headless = true;
   options.dataDir = dataDir.string();
-  app = std::make_unique<rt::App>(options);
+  app = std::make_unique<rt::App>(options, rt::cairo::makePainter);
+  EngineServices::Use(app->services());
 }
 
 Game::~Game() {
   // A level left in play or on its results goes while the runtime stands: its objects,
   // timers and particles would otherwise outlive the stage and the clock they point into.
-  if (Main::currentLevel) Main::currentLevel->Remove();
+  if (GameSession::currentLevel) GameSession::currentLevel->Remove();
   // The results and the dialogs are kept by their classes: they go while the game stands.
   ResultsScreen::Hide();
   ConfirmDlg::Hide();
@@ -38,6 +40,7 @@ Game::~Game() {
   EngineSettings::Reset();
   rt::Tween::stopAll();
   rt::Delay::cancelAll();
+  EngineServices::Reset();
   app.reset();
   rt::clock::useReal();
 }
@@ -67,7 +70,10 @@ void Game::paint() { app->paint(picture); }
 
 void Game::writeStore(const std::string& text) const { std::ofstream(storeFile()) << text; }
 
-nlohmann::json Game::readStore() const { return testsupport::readJson(storeFile()); }
+nlohmann::json Game::readStore() const {
+  if (root) root->WaitForSaves();
+  return testsupport::readJson(storeFile());
+}
 
 namespace {
 void collectTexts(const rt::DisplayObject& d, std::vector<std::string>& out) {
@@ -83,7 +89,7 @@ std::vector<std::string> textsUnder(const rt::DisplayObject& d) {
   return out;
 }
 
-std::vector<ComboNotif*> notices(const Main& root) {
+std::vector<ComboNotif*> notices(const rt::DisplayObjectContainer& root) {
   std::vector<ComboNotif*> out;
   for (const auto& child : root.children())
     if (auto* n = dynamic_cast<ComboNotif*>(child.get())) out.push_back(n);

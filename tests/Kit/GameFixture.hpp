@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 // The game's statics the fixture puts back, for the tests that look at them.
+#include "Engine/EngineServices.hpp"
 #include "Engine/EngineSettings.hpp"
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Thread.hpp"
@@ -63,6 +64,7 @@ class Game {
   [[nodiscard]] std::filesystem::path storeFile() const { return dataDir / "quinterra2_custom_editon.json"; }
   void writeStore(const std::string& text) const;
   void writeStore(const nlohmann::json& record) const { writeStore(record.dump()); }
+  /// The store's file once the saves handed to the worker so far are written.
   [[nodiscard]] nlohmann::json readStore() const;
 
   std::filesystem::path dataDir;
@@ -74,6 +76,6 @@ class Game {
 /// Every text shown under `d`, depth first.
 [[nodiscard]] std::vector<std::string> textsUnder(const rt::DisplayObject& d);
 /// The notices on the root, bottom first.
-[[nodiscard]] std::vector<ComboNotif*> notices(const Main& root);
+[[nodiscard]] std::vector<ComboNotif*> notices(const rt::DisplayObjectContainer& root);
 
 }  // namespace gametest
