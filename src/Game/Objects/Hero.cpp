@@ -15,7 +15,7 @@
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
-#include "Heart.hpp"
+#include "Game/Objects/Heart.hpp"
 #include "Game/GameSession.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Events/Event.hpp"
