@@ -20,8 +20,6 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Symbols/SymbolIcon.hpp"
-#include "Runtime/Time/Clock.hpp"
-#include "Sandbox/Sandbox.hpp"
 
 int main(int argc, char** argv) {
   const auto parsed = rt::CommandLine::parse(argc, argv);
@@ -50,12 +48,7 @@ int main(int argc, char** argv) {
     script = std::move(read.script);
   }
 
-  if (options.verbose) rt::log::setVerbose(true);
-  if (options.logFile) rt::log::openFile(*options.logFile);
-  if (options.headless)
-    rt::clock::useVirtual(0);
-  else
-    rt::clock::useReal();
+  rt::CommandLine::applyLogAndClock(options);
   std::uint64_t seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   if (options.seed)
     seed = *options.seed;
@@ -69,17 +62,11 @@ int main(int argc, char** argv) {
     rt::App app(options, rt::cairo::makePainter);
     EngineServices::Use(app.services());
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
-    // A development sandbox shows one part of the engine instead of the game.
-    std::shared_ptr<Main> root;
-    if (options.sandbox) {
-      sandbox::start(app, *options.sandbox);
-    } else {
-      root = std::make_shared<Main>();
-      app.stage().addChild(root);
-    }
+    auto root = std::make_shared<Main>();
+    app.stage().addChild(root);
     // The bot plays the game it finds on the stage through the same input as a player.
     std::unique_ptr<AutoPlay> bot;
-    if (options.autoplay && root) bot = std::make_unique<AutoPlay>(app);
+    if (options.autoplay) bot = std::make_unique<AutoPlay>(app);
     // The window's icon is the ladybug of the desktop's icon theme, drawn by the same renderer.
     const int status = options.headless ? rt::headless::run(app, std::move(script))
                                         : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
@@ -89,8 +76,7 @@ int main(int argc, char** argv) {
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();
-    if (root) root->removeFromParent();
-    sandbox::stop();
+    root->removeFromParent();
     EngineServices::Reset();
     return status;
   } catch (const std::exception& e) {

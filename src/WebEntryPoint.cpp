@@ -33,7 +33,6 @@ std::string refusedOnThePage(const rt::Options& o) {
   if (o.dataDir) return "--data-dir";
   if (o.window || o.fullscreen) return "window sizes";
   if (o.headless || o.render) return "--headless";
-  if (o.sandbox) return "--sandbox";
   if (o.help || o.version) return "--help and --version";
   return {};
 }

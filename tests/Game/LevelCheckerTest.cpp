@@ -10,6 +10,7 @@
 #include "Game/LevelChecker.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Support/TestPaths.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -22,8 +23,7 @@ std::string layout(const std::string& children, const std::string& name = "Level
 }
 
 struct LevelCheckerTest : ::testing::Test {
-  void SetUp() override { rt::log::setQuiet(true); }
-  void TearDown() override { rt::log::setQuiet(false); }
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   LevelChecker checker{testsupport::buildDir() / "assets" / "symbols"};
 };
 
