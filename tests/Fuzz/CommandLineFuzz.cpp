@@ -10,7 +10,7 @@
 #include "Runtime/App/CommandLine.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args(1);
+  std::vector<std::string> args(size > 0 ? 1 : 0);
   for (std::size_t i = 0; i < size; ++i) {
     if (data[i] == 0)
       args.emplace_back();

@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rt::SymbolLibrary art;
   art.loadFile(LB_SOURCE_DIR "/assets/symbols/palette.json");
   try {
+    // As the game loads its art: a file is read, then every reference is checked.
     art.loadText(std::string_view(reinterpret_cast<const char*>(data), size), file);
+    art.validate();
   } catch (const std::runtime_error& e) {
     fuzzExpect(namesFile(e, file), "a refused file of art is not named in the message");
     return 0;
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzExpect(obj != nullptr, "a symbol of the library makes nothing");
       (void)obj->getBounds(obj.get());
     } catch (const std::runtime_error&) {
-      // A symbol placing one that is missing, or nested without end, is refused when made.
+      // A linked class that refuses its timeline (a missing animation label) says so here.
     }
   }
   return 0;
