@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/EngineSettings.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/GameConst.hpp"
@@ -20,6 +21,7 @@
 #include "Game/UI/ComboNotif.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/BitmapData.hpp"
@@ -42,7 +44,8 @@ struct BenchGame {
     const auto data = std::filesystem::temp_directory_path() / ("ladybug-bay-" + name + "-bench");
     std::filesystem::remove_all(data);
     options.dataDir = data.string();
-    app = std::make_unique<rt::App>(options);
+    app = std::make_unique<rt::App>(options, rt::cairo::makePainter);
+    EngineServices::Use(app->services());
     root = std::make_shared<Main>();
     app->stage().addChild(root);
   }
@@ -57,6 +60,7 @@ struct BenchGame {
     EngineSettings::Reset();
     rt::Tween::stopAll();
     rt::Delay::cancelAll();
+    EngineServices::Reset();
     app.reset();
     rt::clock::useReal();
   }

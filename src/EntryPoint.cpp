@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 
+#include "Engine/EngineServices.hpp"
 #include "Game/Bot/AutoPlay.hpp"
 #include "Game/GameSettings.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
 #include "Runtime/App/InputScript.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -62,7 +64,10 @@ int main(int argc, char** argv) {
   rt::random::seed(seed);
 
   try {
-    rt::App app(options);
+    // Both backends draw in software through cairo; the engine and the game reach the
+    // runtime through the services handed to them here.
+    rt::App app(options, rt::cairo::makePainter);
+    EngineServices::Use(app.services());
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
     // A development sandbox shows one part of the engine instead of the game.
     std::shared_ptr<Main> root;
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
     Main::Reset();
     if (root) root->removeFromParent();
     sandbox::stop();
+    EngineServices::Reset();
     return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/EngineSettings.hpp"
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Thread.hpp"
@@ -25,6 +26,7 @@
 #include "Game/UI/ResultsScreen.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Timer.hpp"
@@ -40,7 +42,8 @@ class Game {
     dataDir = testsupport::freshDir(name);
     options.headless = true;
     options.dataDir = dataDir.string();
-    app = std::make_unique<rt::App>(options);
+    app = std::make_unique<rt::App>(options, rt::cairo::makePainter);
+    EngineServices::Use(app->services());
   }
   ~Game() {
     // A level left in play or on its results goes while the runtime stands: its objects,
@@ -64,6 +67,7 @@ class Game {
     EngineSettings::Reset();
     rt::Tween::stopAll();
     rt::Delay::cancelAll();
+    EngineServices::Reset();
     app.reset();
     rt::clock::useReal();
   }

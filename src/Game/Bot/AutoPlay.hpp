@@ -14,7 +14,7 @@
 // completed are skipped; once none is left to play the run ends. The completions save
 // themselves, as a player's do.
 //
-//   rt::App app(options);              // options.autoplay
+//   rt::App app(options, rt::cairo::makePainter);  // options.autoplay
 //   ... the root on the stage ...
 //   AutoPlay bot(app);                 // plays from the next frame on
 //

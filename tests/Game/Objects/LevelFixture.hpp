@@ -25,7 +25,7 @@
 #include "Game/Objects/LadyBug.hpp"
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -95,7 +95,7 @@ struct Level : ::testing::Test {
 
   /// The game's assets folder as links to its parts, the levels left out.
   static std::filesystem::path assetsWithoutLevels() {
-    const auto real = rt::cairo::findAssetsDir();
+    const auto real = rt::findAssetsDir();
     const auto copy = testsupport::freshDir(testName() + "-assets");
     for (const auto& entry : std::filesystem::directory_iterator(real))
       if (entry.path().filename() != "levels")
