@@ -74,3 +74,19 @@ struct BenchGame {
     if (draw) app->paint(picture);
   }
 };
+
+/// The progress of a player who has done everything: 30 levels completed with their best scores,
+/// a total, and every achievement but `except` unlocked. What makes a save as big as it gets.
+inline void fillFullRecord(const Achievement* except = nullptr) {
+  GameSession::GameProgress.clear();
+  for (int level = 0; level <= 30; ++level) GameSession::GameProgress.push_back(level);
+  ScoreSystem::MaxScores.emplace();
+  for (int level = 0; level < 30; ++level) ScoreSystem::MaxScores->push_back(1234.5 + level * 101.25);
+  ScoreSystem::FinalScore(48210);
+  ScoreSystem::UnlockedAchievements.clear();
+  for (Achievement* a : ScoreSystem::Achievements()) {
+    if (a == except) continue;
+    a->available = 0;
+    ScoreSystem::UnlockedAchievements.push_back(*a);
+  }
+}

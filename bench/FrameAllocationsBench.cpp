@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   BenchGame game("frameallocations", 1, options);
   // The opening pan, then a few seconds drawn so that art is rasterised and buffers have grown.
   while (rt::clock::now() + 25 <= 8000) game.frame(false);
-  if (!Main::currentLevel) {
+  if (!GameSession::currentLevel) {
     std::fprintf(stderr, "frameallocations-bench: level 30 did not start\n");
     return 1;
   }

@@ -21,7 +21,7 @@ void BM_LevelThirtyDraw(benchmark::State& state) {
   options.unlockAll = true;
   BenchGame game("leveldraw", 1, options);
   while (rt::clock::now() + 25 <= 8000) game.frame(false);
-  if (!Main::currentLevel) return state.SkipWithError("level 30 did not start");
+  if (!GameSession::currentLevel) return state.SkipWithError("level 30 did not start");
   for (int i = 0; i < 200; ++i) game.frame(true);
   double total = 0;
   long frames = 0;

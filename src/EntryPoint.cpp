@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
     const int status = options.headless ? rt::headless::run(app, std::move(script))
                                         : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
     bot.reset();
+    // The last save is on the disk before the values it is made of are reset.
+    if (root) root->FlushSaves();
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every include under src/ keeps the layers of the program.
 
-Each layer uses only the ones below it: the root (Main, Heart) over the game, over the engine,
+Each layer uses only the ones below it: the root (Main) over the game, over the engine,
 over the runtime, whose backends alone touch SDL, cairo and the browser. An include that
 points upwards, or past the runtime into a backend, is reported as FILE:LINE with the rule it
 breaks and what it includes; the exit status is then 1.
@@ -24,9 +24,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Headers of the platform that only the backends may include.
 PLATFORM = re.compile(r"^(SDL2?/|SDL[_.]|cairo[-./]|cairo$|emscripten[./]|emscripten$)")
 
-ROOT = re.compile(r"^(Main|Heart)\.hpp$")
-
-
 def _in(*folders):
     return lambda f: any(f.startswith(d + "/") for d in folders)
 
@@ -36,15 +33,15 @@ def _outside_backends(f):
 
 
 # (rule, which files it governs, what those files must not include). Files and included headers
-# are paths under src/; a platform header is matched by its name.
+# are paths under src/; a platform header is matched by its name; the root is the headers of src/
+# itself (Main.hpp).
 RULES = [
     ("runtime -> engine/game/backend", _outside_backends,
-     lambda inc, platform: platform or inc.startswith(("Engine/", "Game/", "Runtime/Backends/"))
-     or bool(ROOT.match(inc))),
-    ("runtime core -> app", _in("Runtime/Core"), lambda inc, platform: inc.startswith("Runtime/App/")),
+     lambda inc, platform, root: platform or root or inc.startswith(("Engine/", "Game/", "Runtime/Backends/"))),
+    ("runtime core -> app", _in("Runtime/Core"), lambda inc, platform, root: inc.startswith("Runtime/App/")),
     ("engine -> app/game/root", _in("Engine"),
-     lambda inc, platform: inc.startswith(("Runtime/App/", "Game/")) or bool(ROOT.match(inc))),
-    ("game -> root", _in("Game"), lambda inc, platform: bool(ROOT.match(inc))),
+     lambda inc, platform, root: root or inc.startswith(("Runtime/App/", "Game/"))),
+    ("game -> root", _in("Game"), lambda inc, platform, root: root),
 ]
 
 
@@ -76,8 +73,9 @@ def violations(src):
     """Every include that breaks a rule: (file, line, rule, included path)."""
     found = []
     for file, number, name, platform in includes(src):
+        root = "/" not in name and (src / name).is_file()
         for rule, governs, forbids in RULES:
-            if governs(file) and forbids(name, platform):
+            if governs(file) and forbids(name, platform, root):
                 found.append((file, number, rule, name))
     return found
 

@@ -18,7 +18,7 @@
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ResultsScreen.hpp"
 #include "Engine/Verlet/VerletPoint.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -91,11 +91,11 @@ void AutoPlay::finishRun(const char* why) {
 
 void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
   if (finished_) return;
-  BasicLevel* level = Main::currentLevel.get();
+  BasicLevel* level = GameSession::currentLevel.get();
 
   // A finished level: its record is closed once, then the run ends when it was the one asked for.
   if (level && level == playing_ && !levels_.empty() && !levels_.back().completed &&
-      Main::gameState == GameState::Results) {
+      GameSession::gameState == GameState::Results) {
     LevelRecord& r = levels_.back();
     r.completed = true;
     r.playMs = nowMs - r.startMs;
@@ -106,7 +106,7 @@ void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
     return;
   }
 
-  const bool inPlay = level && Main::gameState == GameState::Playing;
+  const bool inPlay = level && GameSession::gameState == GameState::Playing;
   if (press_.Active()) {
     pressStep(nowMs, out);
     return;
@@ -168,7 +168,7 @@ void AutoPlay::playMenus(double nowMs) {
     return;
   }
   if (front == LevelsScreen::instance.get()) {
-    if (Main::currentLevel) return;  // the chosen level is on its way in
+    if (GameSession::currentLevel) return;  // the chosen level is on its way in
     const int next = nextOpenLevel();
     if (next == 0) {
       finishRun("every open level is complete");
@@ -204,7 +204,7 @@ bool AutoPlay::pressStep(double nowMs, std::vector<rt::InputEvent>& out) {
 
 int AutoPlay::nextOpenLevel() {
   int highest = 0;
-  for (const int v : Main::GameProgress) highest = std::max(highest, v);
+  for (const int v : GameSession::GameProgress) highest = std::max(highest, v);
   // A level may be started up to the one after the highest completed (as the level selection
   // allows); the first of those not completed is next.
   for (int n = 1; n <= std::min(highest + 1, int(GameConst::NUMBER_OF_LEVELS)); ++n)

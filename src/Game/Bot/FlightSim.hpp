@@ -5,7 +5,7 @@
 // Pemmy. A try never touches the level: nothing is gathered, scored or sounded.
 //
 //   FlightSim sim;
-//   sim.Capture(*Main::currentLevel, *GameSettings::Cam);
+//   sim.Capture(*GameSession::currentLevel, *GameSettings::Cam);
 //   FlightSim::Result r = sim.Fly({400, 480}, direction * 14);   // r.flowers gathered
 //
 // It steps the ladybug as the camera does, one 25 ms frame at a time through the engine's own

@@ -22,7 +22,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/ComboNotif.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"
 
@@ -34,8 +34,8 @@ LadyBug::LadyBug() : Actor(GameArt::Timeline("LadyBug")) {
   SetAnimState("idle");
   animThread.onTick = [this] { SetAnimState(rt::random::next() > 0.5 ? "wave" : "idle"); };
   handOver_.onComplete = [this] {
-    if (Main::currentLevel && Main::currentLevel->heroF)
-      Main::currentLevel->heroF->Throw(std::static_pointer_cast<LadyBug>(self()));
+    if (GameSession::currentLevel && GameSession::currentLevel->heroF)
+      GameSession::currentLevel->heroF->Throw(std::static_pointer_cast<LadyBug>(self()));
   };
 }
 
@@ -75,8 +75,8 @@ void LadyBug::InitAnimStates() {
 }
 
 void LadyBug::Update(double step) {
-  BasicLevel* level = Main::currentLevel.get();
-  if ((Main::gameState != GameState::Playing && Main::gameState != GameState::Results) || !level) {
+  BasicLevel* level = GameSession::currentLevel.get();
+  if ((GameSession::gameState != GameState::Playing && GameSession::gameState != GameState::Results) || !level) {
     Remove();
     return;
   }
@@ -147,7 +147,7 @@ void LadyBug::Update(double step) {
 }
 
 void LadyBug::bumps() {
-  const BasicLevel& level = *Main::currentLevel;
+  const BasicLevel& level = *GameSession::currentLevel;
   if (level.Index > 5 && !WaterSafeBelt()) {
     if (level.basket && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Supermarket))
       bumpOnce(*level.basket, 1.1, ScoreSystem::AC_Supermarket);
@@ -166,7 +166,7 @@ void LadyBug::bumpOnce(GameObject& other, double factor, Achievement& achievemen
 }
 
 void LadyBug::bumpBoat() {
-  const Boat& boat = *Main::currentLevel->boat;
+  const Boat& boat = *GameSession::currentLevel->boat;
   if (bounceRate == bounceThreshold || Collisions::ResolveCollisionMTD(boat, *this) == Collisions::EmptyPoint) return;
   if (bounceRate - bounceStep < bounceThreshold) bounceStep = bounceRate - bounceThreshold;
   bounceRate -= bounceStep;
@@ -180,7 +180,7 @@ void LadyBug::bumpBoat() {
   if (++ScoreSystem::HitsOnTheHead <= 12) {
     const double before = ScoreSystem::Score();
     ScoreSystem::Register(static_cast<double>(GameConst::HitOnTheHead));
-    LadyBugHits::ShowGain(*Main::currentLevel, Pos, before);
+    LadyBugHits::ShowGain(*GameSession::currentLevel, Pos, before);
   }
   SoundSystem::PlaySound(Sounds::snd_Hit_1);
 }
@@ -193,7 +193,7 @@ void LadyBug::WaterBehavior() {
     ComboNotif::Show("Combo x " + std::to_string(flowerThisThrow));
     ScoreSystem::MaxCombo = flowerThisThrow;
   }
-  Splash::At<SplashBig>(*this, {Pos.x, 540}, false, Main::currentLevel ? &Main::currentLevel->bigSplashes : nullptr);
+  Splash::At<SplashBig>(*this, {Pos.x, 540}, false, GameSession::currentLevel ? &GameSession::currentLevel->bigSplashes : nullptr);
   SoundSystem::PlaySound(Sounds::snd_WaterSplash);
   Acceleration.y = 0;
 

@@ -5,7 +5,7 @@
 
 #include "Engine/EngineServices.hpp"
 #include "Engine/Tools/Thread.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
@@ -22,7 +22,7 @@ void ComboNotif::timelineSet() { comboLbl = rt::childAs<rt::TextField>(*this, "c
 
 std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
   rt::SymbolLibrary* symbols = EngineServices::Get().symbols;
-  if (!symbols || !Main::game) {
+  if (!symbols || !GameSession::game) {
     rt::log::warn("ComboNotif: no game root to show \"{}\" on", text);
     return nullptr;
   }
@@ -36,7 +36,7 @@ std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
   if (notice->comboLbl) notice->comboLbl->text(text);
   notice->setPosition(OffscreenX, FirstRowY + notice->height() * static_cast<double>(notice->slot_));
   notifSlot[notice->slot_] = 1;
-  Main::game->addChild(notice);
+  GameSession::game->addChild(notice);
 
   rt::Tween::to(notice, slideX, OffscreenX, OffscreenX - notice->width(), SlideSeconds, true,
                 rt::Easing::elasticOut);

@@ -5,7 +5,7 @@
 
 #include "Engine/Tools/Thread.hpp"
 #include "Game/Objects/GameArt.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/DisplayObjectContainer.hpp"
 #include "Runtime/Time/Tween.hpp"
@@ -16,7 +16,7 @@ LogoScreen::LogoScreen() {
 
 void LogoScreen::Show(std::function<void()> onEnd) {
   if (screen) return;
-  if (!Main::game) {
+  if (!GameSession::game) {
     rt::log::warn("LogoScreen: no game root to show the logo on");
     return;
   }
@@ -27,7 +27,7 @@ void LogoScreen::Show(std::function<void()> onEnd) {
   logo->alpha(0);
   fade(0, 1);
   OnEnd = std::move(onEnd);
-  Main::game->addChild(screen);
+  GameSession::game->addChild(screen);
   Thread::Sleep(FadeOutAfterMs, [shown = std::weak_ptr<LogoScreen>(screen)] {
     // A screen closed by a click (or opened anew since) is left alone.
     if (shown.expired() || shown.lock() != screen) return;
