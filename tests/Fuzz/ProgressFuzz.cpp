@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzExpect.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Main.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -34,8 +35,11 @@ Taken load(const std::filesystem::path& dir, bool save) {
   auto root = std::make_shared<Main>();
   root->DataDir = dir;
   root->LoadProgress();
-  Taken t{Main::GameProgress, ScoreSystem::MaxScores, ScoreSystem::FinalScore(), ScoreSystem::UnlockedAchievements};
-  if (save) root->SaveProgress();
+  Taken t{GameSession::GameProgress, ScoreSystem::MaxScores, ScoreSystem::FinalScore(), ScoreSystem::UnlockedAchievements};
+  if (save) {
+    root->SaveProgress();
+    root->WaitForSaves();  // the save is written on the game's save worker
+  }
   return t;
 }
 
