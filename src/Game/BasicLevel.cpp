@@ -112,7 +112,10 @@ BasicLevel::BasicLevel(int level)
 
 BasicLevel::~BasicLevel() {
   *alive_ = false;
-  if (!removed_) DisableInteraction();
+  if (!removed_) {
+    stopOverview();
+    DisableInteraction();
+  }
 }
 
 bool BasicLevel::IsLevelLocked(int n) {
@@ -234,9 +237,7 @@ void BasicLevel::build() {
 
   cam.Pos = {0, 0};
   hero->arrow->visible(false);
-  Thread::Sleep(GameConst::Overview_StartUpDelay, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired() && !removed_) startOverview();
-  });
+  overviewStart_ = Thread::Sleep(GameConst::Overview_StartUpDelay, [this] { startOverview(); });
 }
 
 // ---- the layout --------------------------------------------------------------------------
@@ -341,22 +342,29 @@ void BasicLevel::startOverview() {
 
 void BasicLevel::overviewPan(std::function<void()> onEnd) {
   Camera2D& cam = *GameSettings::Cam;
-  auto alive = std::weak_ptr<bool>(alive_);
-  // A skipped overview ends here and now: every later step of the pan finds it over.
-  const auto panning = [this, alive] { return !alive.expired() && !removed_ && inOverview_; };
+  // A skipped overview ends here and now: every later step of the pan finds it over. A level
+  // removed or destroyed mid-pan has called off the camera's travel and the wait (stopOverview).
+  const auto panning = [this] { return inOverview_; };
   cam.MoveTo(rt::Point{0, highestObjectPos - 300}, [this, panning, onEnd = std::move(onEnd)]() mutable {
     if (!panning()) return;
     Camera2D& c = *GameSettings::Cam;
     rt::Point top{0, highestObjectPos - 300};
     if (c.Constrains) c.ValidateCoord(top);
     c.Pos = top;
-    Thread::Sleep(GameConst::Overview_WaitTime, [panning, onEnd = std::move(onEnd)]() mutable {
+    overviewWait_ = Thread::Sleep(GameConst::Overview_WaitTime, [panning, onEnd = std::move(onEnd)]() mutable {
       if (!panning()) return;
       GameSettings::Cam->MoveTo(rt::Point{0, 0}, [panning, onEnd = std::move(onEnd)] {
         if (panning()) onEnd();
       });
     });
   });
+}
+
+void BasicLevel::stopOverview() {
+  overviewStart_.Cancel();
+  overviewWait_.Cancel();
+  if (inOverview_ && GameSettings::Cam) GameSettings::Cam->CancelMoveTo();
+  inOverview_ = false;
 }
 
 void BasicLevel::skipOverview() {
@@ -578,6 +586,7 @@ void BasicLevel::Remove() {
   if (removed_) return;
   removed_ = true;
   *alive_ = false;
+  stopOverview();
   SoundSystem::FadeAndStop(Sounds::snd_Reel);
   GameSession::gameState = GameState::Stopped;
   Camera2D* cam = GameSettings::Cam.get();

@@ -144,6 +144,8 @@ class BasicLevel {
   void placeLayoutChild(const std::shared_ptr<GameObject>& child, std::shared_ptr<HeartTeleport>& hub);
   void startOverview();
   void overviewPan(std::function<void()> onEnd);
+  /// Calls off the overview's delays and the camera's travel of its pan; play does not begin.
+  void stopOverview();
   void skipOverview();
   void overviewEnded();
   static rt::Stage* inputStage();
@@ -172,6 +174,8 @@ class BasicLevel {
   bool swallowRelease_ = false;  // the release of the press that skipped the overview is no throw
   bool removed_ = false;
   bool completed_ = false;
-  // Expires with the level: the one-shot delays of its overview check it before they act.
+  SleepHandle overviewStart_, overviewWait_;  // the overview's delays: before it, at its top
+  // False once the level is removed or destroyed: a stage listener taken off during a dispatch
+  // still hears that dispatch, and checks this first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -7,7 +7,8 @@
 
 void GameSession::LoadLevel(int level, std::function<void()> callback) {
   currentLevel = std::make_shared<BasicLevel>(level);
-  if (callback) Thread::Sleep(100, std::move(callback));
+  // The caller's callable checks for itself what is still there when it runs.
+  if (callback) Thread::Sleep(100, std::move(callback)).Detach();
 }
 
 void GameSession::CompleteLevel(int level) {

@@ -230,9 +230,14 @@ void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputE
   }
 
   switch (phase_) {
-    case Phase::Plan: {
+    case Phase::Plan:
       sim_.Capture(level, *cam);
-      plan_ = planner_.Best(sim_, hero.Pos, hero.Strength);
+      search_ = planner_.Search(sim_, hero.Pos, hero.Strength);
+      phase_ = Phase::Search;
+      [[fallthrough]];
+    case Phase::Search: {
+      if (!search_.Run(sim_, ThrowSearch::SliceFrames)) break;
+      plan_ = search_.Best();
       lastBoatX_ = -1;
       phase_ = std::abs(plan_->x - boat.Pos.x) > PlaceTolerance ? Phase::Steer : Phase::Settle;
       if (phase_ == Phase::Settle) break;
@@ -252,21 +257,40 @@ void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputE
     }
     case Phase::Settle:
       // The throw leaves from where the hero stands: wait until the boat is at rest.
-      if (boat.Velocity.x == 0 && boat.Pos.x == lastBoatX_ && !boat.jumping) {
-        release(level, nowMs, out);
+      if (!boatAtRest(boat)) {
+        lastBoatX_ = boat.Pos.x;
         break;
       }
-      lastBoatX_ = boat.Pos.x;
+      startAim(level);
+      phase_ = Phase::Aim;
+      [[fallthrough]];
+    case Phase::Aim:
+      // The aim is chosen for where the hero stood: a boat that moved meanwhile settles anew.
+      if (!boatAtRest(boat)) {
+        lastBoatX_ = boat.Pos.x;
+        phase_ = Phase::Settle;
+        break;
+      }
+      if (search_.Run(sim_, ThrowSearch::SliceFrames)) release(level, nowMs, out);
       break;
     case Phase::Thrown: break;
   }
 }
 
+bool AutoPlay::boatAtRest(const Boat& boat) const {
+  return boat.Velocity.x == 0 && boat.Pos.x == lastBoatX_ && !boat.jumping;
+}
+
+void AutoPlay::startAim(BasicLevel& level) {
+  // Once in place, the aim is chosen again, finely, from exactly where the hero stands; the
+  // boat stays at rest while the search runs, as nothing steers it.
+  sim_.Capture(level, *GameSettings::Cam);
+  search_ = planner_.SearchAt(level.hero->Pos, level.hero->Strength);
+}
+
 void AutoPlay::release(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out) {
   Hero& hero = *level.hero;
-  // Once in place, the aim is chosen again, finely, from exactly where the hero stands.
-  sim_.Capture(level, *GameSettings::Cam);
-  plan_ = planner_.BestAt(sim_, hero.Pos, hero.Strength);
+  plan_ = search_.Best();
   const rt::Point onScreen = hero.Pos - GameSettings::Cam->Pos;
   const rt::Point at = aimPoint(onScreen, plan_->aim);
   out.push_back(ButtonPress::Pointer(Kind::Move, nowMs, at));

@@ -41,6 +41,7 @@ std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
   rt::Tween::to(notice, slideX, OffscreenX, OffscreenX - notice->width(), SlideSeconds, true,
                 rt::Easing::elasticOut);
   std::weak_ptr<ComboNotif> weak = notice;
+  // Detached: the slot must be freed even when the notice went with its level.
   Thread::Sleep(ShownMs, [weak, slot = notice->slot_] {
     notifSlot[slot] = 0;
     auto n = weak.lock();
@@ -49,6 +50,6 @@ std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
     out->onFinish = [weak](rt::Tween&) {
       if (auto gone = weak.lock()) gone->removeFromParent();
     };
-  });
+  }).Detach();
   return notice;
 }

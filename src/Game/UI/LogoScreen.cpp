@@ -28,11 +28,8 @@ void LogoScreen::Show(std::function<void()> onEnd) {
   fade(0, 1);
   OnEnd = std::move(onEnd);
   GameSession::game->addChild(screen);
-  Thread::Sleep(FadeOutAfterMs, [shown = std::weak_ptr<LogoScreen>(screen)] {
-    // A screen closed by a click (or opened anew since) is left alone.
-    if (shown.expired() || shown.lock() != screen) return;
-    fade(1, 0)->onFinish = [](rt::Tween&) { Hide(); };
-  });
+  // A screen closed by a click calls this off (Reset).
+  fadeOut_ = Thread::Sleep(FadeOutAfterMs, [] { fade(1, 0)->onFinish = [](rt::Tween&) { Hide(); }; });
 }
 
 void LogoScreen::Hide() {
@@ -49,6 +46,7 @@ void LogoScreen::Reset() {
   OnEnd = nullptr;
   for (const auto& f : fades_) f->stop();
   fades_.clear();
+  fadeOut_.Cancel();
 }
 
 std::shared_ptr<rt::Tween> LogoScreen::fade(double from, double to) {

@@ -45,9 +45,10 @@ void MainMenu::Show() {
   instance = menu;
   GameSession::game->addChildAt(menu, 0);
   // The game starts at low quality so that the first frames come quickly; the menu raises it.
+  // Game-wide, so it holds whether or not the menu is still up by then.
   Thread::Sleep(QualityDelayMs, [] {
     if (GameSettings::Graphics) GameSettings::Graphics->Quality(GraphicsSettings::MEDIUM);
-  });
+  }).Detach();
 }
 
 void MainMenu::Hide() {
@@ -72,7 +73,8 @@ void MainMenu::timelineSet() {
   addEventListener(rt::events::Removed, [this](rt::Event& e) {
     if (e.target() == this) tearDown();
   });
-  Thread::Sleep(WelcomeDelayMs, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); });
+  // Earned by opening the game: a player who leaves the menu at once still gets it.
+  Thread::Sleep(WelcomeDelayMs, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); }).Detach();
 }
 
 void MainMenu::wireButtons() {
