@@ -6,12 +6,14 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "Game/Bot/AutoPlay.hpp"
 #include "Game/GameSettings.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/FrameLog.hpp"
 #include "Runtime/App/InputScript.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
@@ -48,6 +50,18 @@ int main(int argc, char** argv) {
     script = std::move(read.script);
   }
 
+  // The pacing record is made before anything starts, so a path that cannot be written stops
+  // the run as a bad script does.
+  rt::FrameLog frameLog;
+  if (options.frameLog) {
+    try {
+      frameLog = rt::FrameLog(*options.frameLog);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "ladybug-bay: %s\n", e.what());
+      return rt::CommandLine::kUsageError;
+    }
+  }
+
   if (options.verbose) rt::log::setVerbose(true);
   if (options.logFile) rt::log::openFile(*options.logFile);
   if (options.headless)
@@ -63,6 +77,7 @@ int main(int argc, char** argv) {
 
   try {
     rt::App app(options);
+    app.setFrameLog(std::move(frameLog));
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
     // A development sandbox shows one part of the engine instead of the game.
     std::shared_ptr<Main> root;

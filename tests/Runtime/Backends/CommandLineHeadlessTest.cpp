@@ -43,6 +43,7 @@ TEST(CommandLineHeadlessTest, BadInputExitsWithStatusTwoAndWritesNothing) {
       {{"--headless", "--script", "backwards.txt"}, "backwards.txt:2:"},
       {{"--headless", "--script", "endless.txt"}, "endless.txt:2: expected a time of at most 86400000 ms"},
       {{"--headless", "--script", "/dev/zero"}, "/dev/zero: more than 64 MiB"},
+      {{"--headless", "--frame-log", "no-such-dir/f.csv"}, "--frame-log: cannot write no-such-dir/f.csv: No such file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
