@@ -1,8 +1,9 @@
 #pragma once
 // The pacing record of a run (--frame-log FILE): one CSV row per frame with the moments it
 // started and finished its update, its drawing and its presentation, in milliseconds since
-// the run started. A frame that was not drawn or not presented (nothing changed, the window
-// was minimised, a headless frame with no screenshot due) leaves that field empty.
+// the run started. A frame that did not update (the game was paused in the background), was
+// not drawn or not presented (nothing changed, the window was minimised, a headless frame with
+// no screenshot due) leaves that field empty.
 //
 //   frame,start_ms,update_ms,draw_ms,present_ms
 //   1,42.113,43.020,47.905,48.511

@@ -283,7 +283,7 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
     session.beforeFrame(now);
     if (active) app.loop().runFrame();
     running = session.afterFrame(now);
-    frames.updated(clock::sinceStart());
+    if (active) frames.updated(clock::sinceStart());
 
     syncSize();
     if (minimised || (!active && !stale)) continue;
