@@ -152,7 +152,9 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
 
   // Finding and opening a sound device can take a while (a sound server to reach, ALSA's cards
   // to probe): it happens beside the first frames, and the game is silent until it is there.
-  // Silent, with one log line, if none opens.
+  // Silent, with one log line, if none opens. The music streamer's thread starts here, on the
+  // game's thread, which asks it whether it runs whenever a play starts.
+  app.mixer().streamer().startThread();
   std::future<std::unique_ptr<AudioDevice>> audio =
       std::async(std::launch::async, [&app]() -> std::unique_ptr<AudioDevice> { return std::make_unique<SdlAudioDevice>(app.mixer()); });
   auto installAudioWhenOpen = [&] {
