@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/EngineSettings.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/GameConst.hpp"
@@ -20,6 +21,7 @@
 #include "Game/UI/ComboNotif.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/BitmapData.hpp"
@@ -42,7 +44,8 @@ struct BenchGame {
     const auto data = std::filesystem::temp_directory_path() / ("ladybug-bay-" + name + "-bench");
     std::filesystem::remove_all(data);
     options.dataDir = data.string();
-    app = std::make_unique<rt::App>(options);
+    app = std::make_unique<rt::App>(options, rt::cairo::makePainter);
+    EngineServices::Use(app->services());
     root = std::make_shared<Main>();
     app->stage().addChild(root);
   }
@@ -57,6 +60,7 @@ struct BenchGame {
     EngineSettings::Reset();
     rt::Tween::stopAll();
     rt::Delay::cancelAll();
+    EngineServices::Reset();
     app.reset();
     rt::clock::useReal();
   }
@@ -70,3 +74,19 @@ struct BenchGame {
     if (draw) app->paint(picture);
   }
 };
+
+/// The progress of a player who has done everything: 30 levels completed with their best scores,
+/// a total, and every achievement but `except` unlocked. What makes a save as big as it gets.
+inline void fillFullRecord(const Achievement* except = nullptr) {
+  GameSession::GameProgress.clear();
+  for (int level = 0; level <= 30; ++level) GameSession::GameProgress.push_back(level);
+  ScoreSystem::MaxScores.emplace();
+  for (int level = 0; level < 30; ++level) ScoreSystem::MaxScores->push_back(1234.5 + level * 101.25);
+  ScoreSystem::FinalScore(48210);
+  ScoreSystem::UnlockedAchievements.clear();
+  for (Achievement* a : ScoreSystem::Achievements()) {
+    if (a == except) continue;
+    a->available = 0;
+    ScoreSystem::UnlockedAchievements.push_back(*a);
+  }
+}

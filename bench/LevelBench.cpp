@@ -28,13 +28,13 @@ struct LevelRun {
   BenchGame game{"level", 5, levelFive()};
 
   LevelRun() {
-    for (int f = 0; f < 800 && Main::gameState != GameState::Playing; ++f) step(false);
+    for (int f = 0; f < 800 && GameSession::gameState != GameState::Playing; ++f) step(false);
   }
 
   /// One 25 ms frame; every 6 s of play a release aimed at the sky, alternately left and right.
   void step(bool draw) {
     ++frames;
-    if (Main::gameState == GameState::Playing && frames % 240 == 0) {
+    if (GameSession::gameState == GameState::Playing && frames % 240 == 0) {
       const double x = (frames / 240) % 2 ? 250 : 560;
       game.app->stage().pointerMove(x, 100);
       game.app->stage().pointerDown(x, 100);
@@ -49,7 +49,7 @@ void playMinute(benchmark::State& state, bool draw) {
   constexpr int kFrames = 60 * 40;  // 60 game seconds at 25 ms
   for (auto _ : state) {
     LevelRun run;
-    if (!Main::currentLevel) {
+    if (!GameSession::currentLevel) {
       state.SkipWithError("level 5 did not start");
       return;
     }

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   options.unlockAll = true;
   BenchGame game("levelframes", 1, options);
   while (rt::clock::now() + 25 <= kStartMs) game.frame(false);
-  if (!Main::currentLevel) {
+  if (!GameSession::currentLevel) {
     std::fprintf(stderr, "levelframes-bench: level 30 did not start\n");
     return 1;
   }

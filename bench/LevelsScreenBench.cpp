@@ -25,7 +25,7 @@ struct ScreenRun {
 
   explicit ScreenRun(bool screen) {
     MainMenu::Hide();
-    Main::GameProgress = {0, 1, 2, 3, 4, 5, 6, 7};
+    GameSession::GameProgress = {0, 1, 2, 3, 4, 5, 6, 7};
     if (screen) LevelsScreen::Show();
     for (int f = 0; f < 80; ++f) step(false);  // the birds start flapping, notices pass
   }

@@ -10,6 +10,7 @@
 
 #include "Runtime/App/App.hpp"
 #include "Runtime/Audio/HeadlessAudio.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Time/Clock.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ void BM_EverySoundLoadedAndMenuMusicPlaying(benchmark::State& state) {
   rt::Options options;
   options.headless = true;
   options.dataDir = std::string(LB_BUILD_DIR) + "/bench-tmp";
-  rt::App app(options);
+  rt::App app(options, rt::cairo::makePainter);
   rt::BitmapData frame;
   app.paint(frame);
   const double before = residentMiB();

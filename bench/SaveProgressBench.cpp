@@ -1,8 +1,9 @@
-// What one save of the player's progress costs the frame it happens in: Main::SaveProgress of a
-// full record (30 levels completed with their best scores, all 37 achievements) through the
+// What one save of the player's progress costs the save worker: Main::SaveProgress of a full
+// record (30 levels completed with their best scores, all 37 achievements) written through the
 // local store's safe flush (temporary file, sync, backup link, rename, directory sync), 100
-// saves in a row. Reported as the median and the worst save against one 25 ms frame at 40 fps,
-// since an achievement is won, and saved, in the middle of play.
+// saves in a row, each waited for. Reported as the median and the worst save against one 25 ms
+// frame at 40 fps: how many frames of play a save spans on the worker (the frame that asks for
+// it only hands over a snapshot: bench/AchievementFrameBench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -12,27 +13,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "Game/ScoreSystem.hpp"
-#include "Main.hpp"
+#include "BenchGame.hpp"
 
 namespace {
 
 constexpr double kFrameMs = 25;
 constexpr int kSaves = 100;
-
-// The progress of a player who has done everything.
-void fillFullRecord() {
-  Main::GameProgress.clear();
-  for (int level = 0; level <= 30; ++level) Main::GameProgress.push_back(level);
-  ScoreSystem::MaxScores.emplace();
-  for (int level = 0; level < 30; ++level) ScoreSystem::MaxScores->push_back(1234.5 + level * 101.25);
-  ScoreSystem::FinalScore(48210);
-  ScoreSystem::UnlockedAchievements.clear();
-  for (Achievement* a : ScoreSystem::Achievements()) {
-    a->available = 0;
-    ScoreSystem::UnlockedAchievements.push_back(*a);
-  }
-}
 
 void BM_SaveProgress(benchmark::State& state) {
   const auto dir = std::filesystem::path(LB_BUILD_DIR) / "bench-tmp" / "save-progress";
@@ -49,6 +35,7 @@ void BM_SaveProgress(benchmark::State& state) {
     for (int i = 0; i < kSaves; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       root.SaveProgress();
+      root.WaitForSaves();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
   }

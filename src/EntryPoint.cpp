@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Engine/EngineServices.hpp"
 #include "Game/Bot/AutoPlay.hpp"
 #include "Game/GameSettings.hpp"
 #include "Main.hpp"
@@ -15,6 +16,7 @@
 #include "Runtime/App/CommandLine.hpp"
 #include "Runtime/App/FrameLog.hpp"
 #include "Runtime/App/InputScript.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
 #include "Runtime/Backends/Headless/HeadlessBackend.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -76,8 +78,11 @@ int main(int argc, char** argv) {
   rt::random::seed(seed);
 
   try {
-    rt::App app(options);
+    // Both backends draw in software through cairo; the engine and the game reach the
+    // runtime through the services handed to them here.
+    rt::App app(options, rt::cairo::makePainter);
     app.setFrameLog(std::move(frameLog));
+    EngineServices::Use(app.services());
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
     // A development sandbox shows one part of the engine instead of the game.
     std::shared_ptr<Main> root;
@@ -94,11 +99,14 @@ int main(int argc, char** argv) {
     const int status = options.headless ? rt::headless::run(app, std::move(script))
                                         : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
     bot.reset();
+    // The last save is on the disk before the values it is made of are reset.
+    if (root) root->FlushSaves();
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();
     if (root) root->removeFromParent();
     sandbox::stop();
+    EngineServices::Reset();
     return status;
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());

@@ -41,7 +41,7 @@ json position(const rt::Point& p) { return {{"x", p.x}, {"y", p.y}}; }
 /// The level's part of the state dump: which level, the flowers still to gather, where the
 /// ladybug, the boat and the camera are.
 void levelFields(json& s) {
-  const BasicLevel* level = Main::currentLevel.get();
+  const BasicLevel* level = GameSession::currentLevel.get();
   s["level"] = level ? json(level->Index) : json(nullptr);
   s["flowersLeft"] = level ? json(level->TotalFlowers - level->FlowersGathered) : json(nullptr);
   std::shared_ptr<LadyBug> bug;
@@ -60,14 +60,14 @@ constexpr std::string_view kScreens[] = {"LogoScreen", "MainMenu",   "LevelsScre
 /// The state dump's "screen": the topmost screen or dialog on the root, else "Level" while a
 /// level is being played, else null.
 json screenField() {
-  if (Main::game) {
-    const auto& kids = Main::game->children();
+  if (GameSession::game) {
+    const auto& kids = GameSession::game->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
       const std::string name = (*it)->className();
       if (std::find(std::begin(kScreens), std::end(kScreens), name) != std::end(kScreens)) return name;
     }
   }
-  return Main::currentLevel ? json("Level") : json(nullptr);
+  return GameSession::currentLevel ? json("Level") : json(nullptr);
 }
 
 bool isCount(const json& v, int lo, int hi) {
@@ -142,6 +142,34 @@ std::optional<Achievement> readAchievement(const json& r) {
 
 json toJson(const Achievement& a) { return {{"id", a.id}, {"available", a.available}, {"text", a.text}}; }
 
+/// What one save writes, copied on the frame as plain values: turning them into the store's
+/// record is left to the save worker.
+struct ProgressSnapshot {
+  std::uint64_t clears = 0;                   // ClearProgress calls before it
+  std::optional<std::vector<int>> progress;   // none: the stored list stays as it is
+  std::optional<std::vector<double>> maxScores;
+  double finalScore = 0;
+  std::vector<Achievement> achievements;
+  int jumpingPower = 0;
+};
+
+/// The worker's part of a save: the snapshot into the store, the store onto the disk.
+bool writeProgress(rt::LocalStore& store, const ProgressSnapshot& s, std::uint64_t& clearsWritten) {
+  // A clear whose own save was dropped for a newer one still wipes the store, here.
+  if (s.clears != clearsWritten) {
+    store.clear();
+    clearsWritten = s.clears;
+  }
+  if (s.progress) store.set("progress", *s.progress);
+  store.set("maxScores", s.maxScores ? json(*s.maxScores) : json(nullptr));
+  store.set("finalScore", scoreJson(s.finalScore));
+  json achievements = json::array();
+  for (const Achievement& a : s.achievements) achievements.push_back(toJson(a));
+  store.set("achievements", std::move(achievements));
+  store.set("JumpingPower", s.jumpingPower);
+  return store.flush();
+}
+
 }  // namespace
 
 // ---- start-up ----------------------------------------------------------------------------
@@ -155,8 +183,8 @@ Main::Main() {
     frameListener_ = 0;
     firstFrame();
   });
-  addEventListener(ShowAddNotice, [this](rt::Event&) { showAdd(); });
-  addEventListener(ShowRateNotice, [this](rt::Event&) { showRate(); });
+  addEventListener(GameSession::ShowAddNotice, [this](rt::Event&) { showAdd(); });
+  addEventListener(GameSession::ShowRateNotice, [this](rt::Event&) { showRate(); });
   adPoll_.onTick = [this] { pollAd(); };
 }
 
@@ -166,7 +194,9 @@ Main::~Main() {
     stage->removeEventListener(deactivateListener_);
     stage->removeEventListener(activateListener_);
   }
-  if (game == this) game = nullptr;
+  FlushSaves();
+  if (GameSession::game == this) GameSession::game = nullptr;
+  if (GameSession::root == this) GameSession::root = nullptr;
 }
 
 void Main::Init() {
@@ -174,20 +204,28 @@ void Main::Init() {
   removeEventListener(addedListener_);
   addedListener_ = 0;
   initialised_ = true;
-  game = this;
+  GameSession::game = this;
+  GameSession::root = this;
   GameSettings::Init(std::static_pointer_cast<rt::DisplayObjectContainer>(self()));
   LoadProgress();
   rt::App* app = rt::App::current();
+  if (app) {
+    WaitForEachSave = app->options().headless;
+    // After the stage's tick and the timers: what the frame asked to save is saved once.
+    app->loop().addNoticePump([root = std::weak_ptr<Main>(std::static_pointer_cast<Main>(self()))] {
+      if (const auto r = root.lock()) r->saveBetweenFrames();
+    });
+  }
   if (app && app->options().unlockAll) UnlockAll();
   // The screens' and the levels' symbols become their classes before the first screen is made.
   if (app) RegisterGameObjectClasses(app->symbols());
   if (app) {
     app->stateFields = [](json& s) {
-      s["gameState"] = gameState;
+      s["gameState"] = GameSession::gameState;
       s["score"] = ScoreSystem::Score();
       s["multiplier"] = ScoreSystem::Multiplier;
       s["finalScore"] = ScoreSystem::FinalScore();
-      s["progress"] = GameProgress;
+      s["progress"] = GameSession::GameProgress;
       s["maxScores"] = ScoreSystem::MaxScores ? json(*ScoreSystem::MaxScores) : json(nullptr);
       json ids = json::array();
       for (const Achievement& a : ScoreSystem::UnlockedAchievements) ids.push_back(a.id);
@@ -195,7 +233,8 @@ void Main::Init() {
       s["muted"] = SoundSystem::Mixer && SoundSystem::Mixer->Mute() == 1;
       // Paused in the background (the runtime's field) or by the quit question (the camera).
       s["paused"] = s["paused"] == true || (GameSettings::Cam && GameSettings::Cam->paused);
-      s["interstitial"] = game && game->Ads() && game->Ads()->showing();
+      const auto* root = dynamic_cast<const Main*>(GameSession::game);
+      s["interstitial"] = root && root->Ads() && root->Ads()->showing();
       levelFields(s);
       s["screen"] = screenField();
     };
@@ -209,7 +248,7 @@ void Main::showFirstScreen() {
   if (app && app->options().startLevel) {
     const int level = *app->options().startLevel;
     if (level == 1 || !BasicLevel::IsLevelLocked(level - 1)) {
-      LoadLevel(level);
+      GameSession::LoadLevel(level);
       return;
     }
     rt::log::warn("level {} is still locked (finish level {} first, or use --unlock-all); showing the menu", level,
@@ -245,13 +284,6 @@ void Main::firstFrame() {
   ratePromptShown.reset();
 }
 
-// ---- levels ------------------------------------------------------------------------------
-
-void Main::LoadLevel(int level, std::function<void()> callback) {
-  currentLevel = std::make_shared<BasicLevel>(level);
-  if (callback) Thread::Sleep(100, std::move(callback));
-}
-
 // ---- saved progress ----------------------------------------------------------------------
 
 rt::LocalStore* Main::Store() {
@@ -263,25 +295,49 @@ rt::LocalStore* Main::Store() {
   return store_ ? &*store_ : nullptr;
 }
 
+void Main::RequestSave() { saveRequested_ = true; }
+
+void Main::saveBetweenFrames() {
+  if (saveRequested_) SaveProgress();
+  if (saves_ && WaitForEachSave) saves_->wait();
+  tellIfUnsaved();
+}
+
+void Main::WaitForSaves() {
+  if (saves_) saves_->wait();
+}
+
+void Main::FlushSaves() {
+  if (saveRequested_) SaveProgress();
+  WaitForSaves();
+}
+
 void Main::SaveProgress() {
+  saveRequested_ = false;
   rt::LocalStore* store = Store();
   if (!store) return;
   // A run with every level opened for it (--unlock-all) keeps the player's own progress.
-  const std::vector<int>& progress = ownProgress_ ? *ownProgress_ : GameProgress;
-  if (progress.size() != 1) store->set("progress", progress);
-  store->set("maxScores", ScoreSystem::MaxScores ? json(*ScoreSystem::MaxScores) : json(nullptr));
-  store->set("finalScore", scoreJson(ScoreSystem::FinalScore()));
-  json achievements = json::array();
-  for (const Achievement& a : ScoreSystem::UnlockedAchievements) achievements.push_back(toJson(a));
-  store->set("achievements", std::move(achievements));
-  store->set("JumpingPower", Boat::JumpingPower());
+  const std::vector<int>& progress = GameSession::OwnProgress ? *GameSession::OwnProgress : GameSession::GameProgress;
+  ProgressSnapshot snapshot{.clears = clears_,
+                            .progress = progress.size() != 1 ? std::optional(progress) : std::nullopt,
+                            .maxScores = ScoreSystem::MaxScores,
+                            .finalScore = ScoreSystem::FinalScore(),
+                            .achievements = ScoreSystem::UnlockedAchievements,
+                            .jumpingPower = Boat::JumpingPower()};
+  // From the first save on, only the worker touches the store.
+  if (!saves_) saves_.emplace();
+  saves_->submit([store, &written = clearsWritten_, snapshot = std::move(snapshot)] {
+    return writeProgress(*store, snapshot, written);
+  });
+}
+
+void Main::tellIfUnsaved() {
   // The log has the reason; the player hears once a run, on screen, that this play will be lost.
-  if (!store->flush() && !toldUnsaved_) {
-    toldUnsaved_ = true;
-    if (rt::Stage* stage = this->stage())
-      rt::showFriendlyCard(*stage, "Not saved",
-                           "Your progress cannot be saved on this computer, so it will be gone when the game closes.");
-  }
+  if (toldUnsaved_ || !saves_ || saves_->failed() == 0) return;
+  toldUnsaved_ = true;
+  if (rt::Stage* stage = this->stage())
+    rt::showFriendlyCard(*stage, "Not saved",
+                         "Your progress cannot be saved on this computer, so it will be gone when the game closes.");
 }
 
 void Main::LoadProgress() {
@@ -290,7 +346,7 @@ void Main::LoadProgress() {
 
   if (const json* v = store->get("progress")) {
     if (auto progress = readProgress(*v))
-      GameProgress = std::move(*progress);
+      GameSession::GameProgress = std::move(*progress);
     else
       badKey("progress", *v, "a list of level numbers 0 to 30");
   }
@@ -325,8 +381,8 @@ void Main::LoadProgress() {
 }
 
 void Main::ClearProgress() {
-  if (rt::LocalStore* store = Store()) store->clear();
-  GameProgress = {0};
+  ++clears_;  // the next save wipes the store before it writes
+  GameSession::GameProgress = {0};
   ScoreSystem::MaxScores.reset();
   ScoreSystem::Reset();
   ScoreSystem::ResetAchievements();
@@ -338,17 +394,13 @@ void Main::ClearProgress() {
 }
 
 void Main::UnlockAll() {
-  if (!ownProgress_) ownProgress_ = GameProgress;
-  GameProgress.clear();
-  for (int level = 0; level < GameConst::NUMBER_OF_LEVELS; ++level) GameProgress.push_back(level);
+  std::vector<int>& progress = GameSession::GameProgress;
+  if (!GameSession::OwnProgress) GameSession::OwnProgress = progress;
+  progress.clear();
+  for (int level = 0; level < GameConst::NUMBER_OF_LEVELS; ++level) progress.push_back(level);
 }
 
-void Main::CompleteLevel(int level) {
-  for (std::vector<int>* progress : {&GameProgress, ownProgress_ ? &*ownProgress_ : nullptr})
-    if (progress && std::find(progress->begin(), progress->end(), level) == progress->end()) progress->push_back(level);
-}
-
-void Main::ResetProgress() { GameProgress.clear(); }
+void Main::ResetProgress() { GameSession::GameProgress.clear(); }
 
 // ---- advertising and the rating prompt ---------------------------------------------------
 
@@ -390,11 +442,7 @@ void Main::handleActivate() {
 
 void Main::Reset() {
   LevelsScreen::Reset();
-  game = nullptr;
-  currentLevel.reset();
-  gameState = GameState::Initialized;
-  GameProgress = {0};
-  ownProgress_.reset();
+  GameSession::Reset();
   MainMenu::instance.reset();
   LogoScreen::Reset();
 }

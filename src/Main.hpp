@@ -1,22 +1,27 @@
 #pragma once
 // The application root: the outermost display container of the game. Every screen, dialog,
-// notice and the camera's layers are its children. It starts the game in a fixed order, owns
-// the game-wide values every part shares (the level being played, the game state, the list of
-// completed levels), starts levels, keeps the saved progress in the local store, asks for
-// interstitials and the rating prompt, and silences the game in the background.
+// notice and the camera's layers are its children. It starts the game in a fixed order, fills
+// the game-wide values every part shares (GameSession), keeps the saved progress in the local
+// store, asks for interstitials and the rating prompt, and silences the game in the background.
 //
 //   auto root = std::make_shared<Main>();
 //   app.stage().addChild(root);        // Init runs now: settings, progress, first screen
-//   ...
-//   Main::LoadLevel(3, [] { LevelsScreen::Hide(); });
-//   Main::game->dispatchEvent(ev);     // ev: an rt::Event of type Main::ShowAddNotice
+//
+// The game reaches the root only through GameSession: the root fills it at start-up (itself as
+// the display root `game` and as the services `root`), and hears the game's notices on itself.
 //
 // Start-up: the constructor waits for the root to be on the stage, then Init runs (settings,
 // progress, first screen); the first frame after it sets up advertising, the rating prompt and
 // the background notices.
 //
+// Saving never waits for the disk: the game asks (RequestSave), and once per frame, after the
+// stage's tick, the root turns a request into a snapshot of the five keys' values, which a
+// worker turns into the store's record, writes and syncs (rt::SaveWriter, latest wins); from the
+// first save on only the worker touches the store. Headless runs wait for that write before the next
+// frame, so that a scripted run is the same every time; the root's end writes what is pending.
+//
 // The saved progress is the local store "quinterra2_custom_editon" with five keys, written in
-// this order by every save and flushed at once:
+// this order by every save:
 //   "progress"     the list GameProgress, written only when it does not hold exactly one element
 //   "maxScores"    ScoreSystem::MaxScores (30 numbers) or null
 //   "finalScore"   ScoreSystem::FinalScore (a whole number; a double past 2^53)
@@ -35,13 +40,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Game/GameState.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Events/EventDispatcher.hpp"
 #include "Runtime/Store/LocalStore.hpp"
+#include "Runtime/Store/SaveWriter.hpp"
 #include "Runtime/Time/Timer.hpp"
 
-class BasicLevel;
 class MuteBadge;
 
 namespace rt {
@@ -49,26 +54,10 @@ class Advertising;
 class RatePrompt;
 }  // namespace rt
 
-class Main : public rt::Sprite {
+class Main : public rt::Sprite, public GameSession::Root {
  public:
-  /// The notifications any part may dispatch on the root (or bubble up to it).
-  static constexpr std::string_view ShowAddNotice = "shosAdd";    ///< an interstitial, when one is ready
-  static constexpr std::string_view ShowRateNotice = "shosRate";  ///< the rating prompt, once per run
   /// The interval of the interstitial readiness poll, in ms.
   static constexpr double AdPollMs = 1000;
-
-  // ---- game-wide values
-  /// The root itself, from Init until it goes (the stage owns it).
-  static inline Main* game = nullptr;
-  /// The level being played, or none (on the menus).
-  static inline std::shared_ptr<BasicLevel> currentLevel;
-  /// The coarse game state, a code of GameState.
-  static inline int gameState = GameState::Initialized;
-  /// 0, then every completed level number in the order of completion; 0 opens level 1.
-  static inline std::vector<int> GameProgress{0};
-  /// Records `level` as completed: in GameProgress, and in the player's own progress when
-  /// UnlockAll has opened every level for this run.
-  static void CompleteLevel(int level);
 
   /// Registers the start-up with the stage: Init runs as soon as the root is on it.
   Main();
@@ -81,22 +70,31 @@ class Main : public rt::Sprite {
   bool wasAppMinimized = false;         ///< the application is in the background
   int ratePromptAllowed = 1;            ///< the rating prompt may be shown in this run
   std::optional<int> ratePromptShown;   ///< 1 once the rating prompt has been shown
+  /// Each save is on the disk before the next frame (set by Init for headless runs, so that a
+  /// scripted run shows the same frames every time); otherwise frames go on while it is written.
+  bool WaitForEachSave = false;
   /// Where the store lives: the app's data directory (set before Init to use another).
   std::filesystem::path DataDir;
 
   // ---- operations
-  /// Builds the level `level` (1..30) and makes it currentLevel; `callback` runs once, 100 ms
-  /// later.
-  static void LoadLevel(int level = 1, std::function<void()> callback = nullptr);
-  /// Writes the five keys and flushes the store (see above).
+  /// Marks the progress to be saved after this frame (see above).
+  void RequestSave() override;
+  /// Writes the five keys into the store and hands their snapshot to the save worker (see
+  /// above); the frame goes on at once.
   void SaveProgress();
+  /// Returns once every save handed to the worker is on the disk (or has failed).
+  void WaitForSaves();
+  /// Quitting loses nothing: makes the save still asked for, then waits for every save. The
+  /// end of the run calls it before the game-wide values are reset; so does the destructor.
+  void FlushSaves();
   /// Reads the saved progress (once, at start-up).
   void LoadProgress();
   /// Wipes the saved progress: the store, the progress list, the best scores, the scores and
-  /// achievements; then "New Start" is unlocked (which saves) and the progress saved again.
-  void ClearProgress();
+  /// achievements; then "New Start" is unlocked and the progress saved, once (the store is wiped
+  /// by that save, on the worker).
+  void ClearProgress() override;
   /// Opens every level: GameProgress becomes 0, 1, ..., 29. Does not save, and later saves
-  /// write the player's own progress, not the opened levels.
+  /// write the player's own progress (GameSession::OwnProgress), not the opened levels.
   void UnlockAll();
   /// GameProgress becomes empty. Does not save.
   void ResetProgress();
@@ -128,6 +126,8 @@ class Main : public rt::Sprite {
 
  private:
   void firstFrame();
+  void saveBetweenFrames();
+  void tellIfUnsaved();
   void showFirstScreen();
   void pollAd();
 
@@ -138,10 +138,12 @@ class Main : public rt::Sprite {
   rt::ListenerId activateListener_ = 0;
   std::weak_ptr<rt::DisplayObject> stage_;  // where the background notices come from
   std::optional<rt::LocalStore> store_;
-  // The progress the player had before UnlockAll opened every level for this run, with the
-  // levels completed since: what saves write, so that the opened levels never reach the save.
-  static inline std::optional<std::vector<int>> ownProgress_;
+  bool saveRequested_ = false;
+  std::uint64_t clears_ = 0;         // ClearProgress calls so far
+  std::uint64_t clearsWritten_ = 0;  // the ones a save has carried out (the worker's)
   bool toldUnsaved_ = false;  // the player has heard that progress cannot be saved (once a run)
+  // After the store: it writes into it, and finishes its last write before the store goes.
+  std::optional<rt::SaveWriter> saves_;
   std::unique_ptr<rt::Advertising> ads_;
   std::unique_ptr<rt::RatePrompt> rate_;
   std::shared_ptr<MuteBadge> muteBadge_;

@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Game/Bot/AutoPlay.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
 #include "Runtime/App/FrameLog.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Web/WebBackend.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
@@ -39,9 +41,15 @@ std::string refusedOnThePage(const rt::Options& o) {
 
 // What the page keeps alive: the runtime, the game's root on its stage, and the bot.
 struct PageGame {
-  explicit PageGame(rt::Options options) : app(std::move(options)), root(std::make_shared<Main>()) {
+  explicit PageGame(rt::Options options) : app(std::move(options), rt::cairo::makePainter), root(makeRoot(app)) {
     app.stage().addChild(root);
     if (app.options().autoplay) bot = std::make_unique<AutoPlay>(app);
+  }
+  // The engine and the game reach the runtime through its services, handed over before the
+  // root is made.
+  static std::shared_ptr<Main> makeRoot(rt::App& app) {
+    EngineServices::Use(app.services());
+    return std::make_shared<Main>();
   }
   rt::App app;
   std::shared_ptr<Main> root;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Game/LevelChecker.hpp"
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Support/ToolArguments.hpp"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_regular_file(f)) args.fail("no such layout file '" + f.string() + "'");
 
   rt::log::setQuiet(true);  // the art's own notes (unregistered classes and the like) are not faults
-  const std::filesystem::path assets = rt::cairo::findAssetsDir(assetsOverride);
+  const std::filesystem::path assets = rt::findAssetsDir(assetsOverride);
   std::vector<std::string> faults;
   if (files.empty()) {
     files = layoutsIn(assets / "levels");

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
 #include "Runtime/Backends/Cairo/Png.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   const Options o = parseArguments(args);
   rt::log::setThreshold(rt::log::Level::Warn);
 
-  const auto assets = rt::cairo::findAssetsDir(o.assets);
+  const auto assets = rt::findAssetsDir(o.assets);
   const auto drawing = rt::cairo::install(assets);  // before instantiating: text lays out with the real font
   rt::SymbolLibrary library;
   try {

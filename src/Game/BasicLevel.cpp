@@ -42,8 +42,9 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/ResultsScreen.hpp"
 #include "Game/UI/ConfirmQuitToLevels.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -111,11 +112,14 @@ BasicLevel::BasicLevel(int level)
 
 BasicLevel::~BasicLevel() {
   *alive_ = false;
-  if (!removed_) DisableInteraction();
+  if (!removed_) {
+    stopOverview();
+    DisableInteraction();
+  }
 }
 
 bool BasicLevel::IsLevelLocked(int n) {
-  return std::find(Main::GameProgress.begin(), Main::GameProgress.end(), n) == Main::GameProgress.end();
+  return std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), n) == GameSession::GameProgress.end();
 }
 
 std::string BasicLevel::LayoutName(int n) { return "Level" + std::to_string(n + GameConst::LEVEL_START_AT_LEVEL); }
@@ -233,9 +237,7 @@ void BasicLevel::build() {
 
   cam.Pos = {0, 0};
   hero->arrow->visible(false);
-  Thread::Sleep(GameConst::Overview_StartUpDelay, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired() && !removed_) startOverview();
-  });
+  overviewStart_ = Thread::Sleep(GameConst::Overview_StartUpDelay, [this] { startOverview(); });
 }
 
 // ---- the layout --------------------------------------------------------------------------
@@ -324,12 +326,12 @@ void BasicLevel::startOverview() {
     skipListener_ = stage_->addEventListener(rt::events::MouseDown, [this, alive = std::weak_ptr<bool>(alive_)](rt::Event&) {
       if (const auto a = alive.lock(); a && *a) skipOverview();
     });
-  if (Main::game && GameArt::Library().has("OverviewUI")) {
+  if (GameSession::game && GameArt::Library().has("OverviewUI")) {
     overviewUI_ = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate("OverviewUI"));
     if (overviewUI_) {
       if (auto* title = dynamic_cast<rt::TextField*>(overviewUI_->getChildByName("levelLbl")))
         title->text("Level " + std::to_string(Index));
-      Main::game->addChild(overviewUI_);
+      GameSession::game->addChild(overviewUI_);
     }
   }
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_Overview);
@@ -340,22 +342,29 @@ void BasicLevel::startOverview() {
 
 void BasicLevel::overviewPan(std::function<void()> onEnd) {
   Camera2D& cam = *GameSettings::Cam;
-  auto alive = std::weak_ptr<bool>(alive_);
-  // A skipped overview ends here and now: every later step of the pan finds it over.
-  const auto panning = [this, alive] { return !alive.expired() && !removed_ && inOverview_; };
+  // A skipped overview ends here and now: every later step of the pan finds it over. A level
+  // removed or destroyed mid-pan has called off the camera's travel and the wait (stopOverview).
+  const auto panning = [this] { return inOverview_; };
   cam.MoveTo(rt::Point{0, highestObjectPos - 300}, [this, panning, onEnd = std::move(onEnd)]() mutable {
     if (!panning()) return;
     Camera2D& c = *GameSettings::Cam;
     rt::Point top{0, highestObjectPos - 300};
     if (c.Constrains) c.ValidateCoord(top);
     c.Pos = top;
-    Thread::Sleep(GameConst::Overview_WaitTime, [panning, onEnd = std::move(onEnd)]() mutable {
+    overviewWait_ = Thread::Sleep(GameConst::Overview_WaitTime, [panning, onEnd = std::move(onEnd)]() mutable {
       if (!panning()) return;
       GameSettings::Cam->MoveTo(rt::Point{0, 0}, [panning, onEnd = std::move(onEnd)] {
         if (panning()) onEnd();
       });
     });
   });
+}
+
+void BasicLevel::stopOverview() {
+  overviewStart_.Cancel();
+  overviewWait_.Cancel();
+  if (inOverview_ && GameSettings::Cam) GameSettings::Cam->CancelMoveTo();
+  inOverview_ = false;
 }
 
 void BasicLevel::skipOverview() {
@@ -376,20 +385,20 @@ void BasicLevel::overviewEnded() {
   overviewUI_.reset();
   GameSettings::Cam->AttachTo(hero);
   mapInput();
-  Main::gameState = GameState::Playing;
+  GameSession::gameState = GameState::Playing;
   if (Index == 5) ScoreSystem::RegisterAchievement(ScoreSystem::AC_UnlockedGame);
   if (Index == 10) ScoreSystem::RegisterAchievement(ScoreSystem::AC_HalfWay);
   if (Index == 15) ScoreSystem::RegisterAchievement(ScoreSystem::AC_PemmyFan);
-  if (Main::game && std::find(std::begin(AdLevels), std::end(AdLevels), Index) != std::end(AdLevels)) {
-    rt::Event ask(Main::ShowAddNotice);
-    Main::game->dispatchEvent(ask);
+  if (GameSession::game && std::find(std::begin(AdLevels), std::end(AdLevels), Index) != std::end(AdLevels)) {
+    rt::Event ask(GameSession::ShowAddNotice);
+    GameSession::game->dispatchEvent(ask);
   }
 }
 
 // ---- input -------------------------------------------------------------------------------
 
 rt::Stage* BasicLevel::inputStage() {
-  return Main::game && Main::game->stage() ? Main::game->stage() : rt::Stage::current();
+  return GameSession::game && GameSession::game->stage() ? GameSession::game->stage() : rt::Stage::current();
 }
 
 void BasicLevel::mapInput() {
@@ -461,7 +470,7 @@ void BasicLevel::DisableInteraction() {
 
 void BasicLevel::spawnFish() {
   Camera2D* cam = GameSettings::Cam.get();
-  if (!Main::currentLevel || !cam || cam->paused) return;
+  if (!GameSession::currentLevel || !cam || cam->paused) return;
   fishThread->Interval(1000 + wholeMs(rt::random::next() * 1000));
   auto fish = fishes.Take();
   fish->EnableMouseInteractivity();
@@ -474,7 +483,7 @@ void BasicLevel::spawnFish() {
   fish->Velocity.x = rt::random::next() < 0.5 ? 1 : -1;
   fish->Velocity.y = -5 - rt::random::next() * 2;
   if (ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_BigFish) && rt::random::next() >= 0.5 &&
-      Main::gameState == GameState::Playing && Index % 5 == 0) {
+      GameSession::gameState == GameState::Playing && Index % 5 == 0) {
     ScoreSystem::RegisterAchievement(ScoreSystem::AC_BigFish);
     fish->Scale = {3, 3};
     fish->Velocity.y *= 1.5;
@@ -485,7 +494,7 @@ void BasicLevel::spawnFish() {
 
 void BasicLevel::spawnSeagull() {
   Camera2D* cam = GameSettings::Cam.get();
-  if (!Main::currentLevel || !cam || cam->paused) return;
+  if (!GameSession::currentLevel || !cam || cam->paused) return;
   seagullThread->Interval(2500 + wholeMs(rt::random::next() * 1000));
   auto gull = seagulls.Take();
   const double side = rt::random::next() < 0.5 ? -1 : 1;
@@ -505,7 +514,7 @@ void BasicLevel::spawnSeagull() {
 
 void BasicLevel::spawnPig() {
   Camera2D* cam = GameSettings::Cam.get();
-  if (!Main::currentLevel || !cam) return;
+  if (!GameSession::currentLevel || !cam) return;
   pigThread->Interval(4500 + wholeMs(rt::random::next() * 1500));
   auto pig = pigs.Take();
   pig->LayerDepth(30);
@@ -517,7 +526,7 @@ void BasicLevel::spawnPig() {
 
 void BasicLevel::ShowQuitDialog() {
   // Asked once: a second press (or Escape) while the question is up must not unpause.
-  if (Main::gameState != GameState::Playing || !GameSettings::Cam || ConfirmQuitToLevels::Visible) return;
+  if (GameSession::gameState != GameState::Playing || !GameSettings::Cam || ConfirmQuitToLevels::Visible) return;
   GameSettings::Cam->TogglePause();
   ConfirmQuitToLevels::Show();
 }
@@ -528,6 +537,28 @@ void BasicLevel::QuitToLevels() {
   SoundSystem::FadeAndStop(Sounds::music_InGame);
   SoundSystem::PlaySound(Sounds::music_IntroLevels);
   LevelsScreen::Show();
+}
+
+void BasicLevel::LadyBugHome() {
+  if (FlowersGathered == TotalFlowers)
+    Complete();
+  else if (hero)
+    hero->CanThrow(true);
+}
+
+void BasicLevel::Complete() {
+  if (completed_) return;
+  completed_ = true;
+  if (hero) hero->CanThrow(false);  // no throw during the finale or on the results
+  if (Index == GameConst::NUMBER_OF_LEVELS && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks)) {
+    ScoreSystem::RegisterAchievement(ScoreSystem::AC_Fireworks);
+    SoundSystem::PlaySound(Sounds::snd_Pemmy_GoodWork);
+    SoundSystem::StopSound(Sounds::music_InGame);
+    SoundSystem::PlaySound(Sounds::music_Overview);
+    Explosions([index = Index] { ResultsScreen::Show(index); });
+  } else {
+    ResultsScreen::Show(Index);
+  }
 }
 
 void BasicLevel::Explosions(std::function<void()> onEnd) {
@@ -555,8 +586,9 @@ void BasicLevel::Remove() {
   if (removed_) return;
   removed_ = true;
   *alive_ = false;
+  stopOverview();
   SoundSystem::FadeAndStop(Sounds::snd_Reel);
-  Main::gameState = GameState::Stopped;
+  GameSession::gameState = GameState::Stopped;
   Camera2D* cam = GameSettings::Cam.get();
   if (cam) cam->Detach();
   DisableInteraction();
@@ -598,10 +630,10 @@ void BasicLevel::Remove() {
   ParticleManager::getInstance().Clear();
 
   // The root's reference may be the last: keep the level until this teardown returns.
-  const auto keep = Main::currentLevel.get() == this ? Main::currentLevel : nullptr;
-  Main::currentLevel.reset();
-  if (Main::game) {
-    rt::Event rate(Main::ShowRateNotice);
-    Main::game->dispatchEvent(rate);
+  const auto keep = GameSession::currentLevel.get() == this ? GameSession::currentLevel : nullptr;
+  GameSession::currentLevel.reset();
+  if (GameSession::game) {
+    rt::Event rate(GameSession::ShowRateNotice);
+    GameSession::game->dispatchEvent(rate);
   }
 }

@@ -5,11 +5,13 @@
 // into the camera's "Front" layer, starts the fish, seagull and pig spawners, pans the camera
 // up to the top of the level and back, then maps the pointer onto the boat and the hero. Every
 // gameplay object reaches the boat, the hero, the heroine, the basket and the lists of things
-// to hit through it (Main::currentLevel).
+// to hit through it (GameSession::currentLevel). Each time the heroine brings the ladybug home
+// the level takes one step (LadyBugHome): another throw, or, with every flower gathered, its
+// completion (Complete), once.
 //
-//   Main::currentLevel = std::make_shared<BasicLevel>(3);   // Main::LoadLevel does this
+//   GameSession::currentLevel = std::make_shared<BasicLevel>(3);   // GameSession::LoadLevel does this
 //   ...
-//   Main::currentLevel->Remove();                            // the teardown leaves nothing
+//   GameSession::currentLevel->Remove();                            // the teardown leaves nothing
 //
 // The layout: the direct children of the clip "LevelN" are moved into "Front" with their
 // placement kept, in their order, and registered by class: every IFlower, Present,
@@ -78,7 +80,7 @@ class BasicLevel {
   BasicLevel(const BasicLevel&) = delete;
   BasicLevel& operator=(const BasicLevel&) = delete;
 
-  /// True when level n is not in the completed list (Main::GameProgress).
+  /// True when level n is not in the completed list (GameSession::GameProgress).
   [[nodiscard]] static bool IsLevelLocked(int n);
   /// The layout symbol of level n: "Level" + (n + LEVEL_START_AT_LEVEL).
   [[nodiscard]] static std::string LayoutName(int n);
@@ -109,6 +111,15 @@ class BasicLevel {
   Recycler<SplashBig> bigSplashes;
   Recycler<SplashMed> smallSplashes;
 
+  /// The heroine has handed the ladybug back: the hero may throw again, or, with every flower
+  /// gathered, the level is complete.
+  void LadyBugHome();
+  /// The level's completion, once however often it is called: the results (recorded and saved
+  /// as they open), after the fireworks on level 30 the first time, with no throw meanwhile.
+  void Complete();
+  /// The level has completed (Complete ran).
+  [[nodiscard]] bool Completed() const { return completed_; }
+
   /// The fireworks of the last level; `onEnd` runs a second after the last burst.
   void Explosions(std::function<void()> onEnd);
   /// The quit button's press (and Escape): during play, pauses the camera and asks whether to
@@ -119,7 +130,7 @@ class BasicLevel {
   /// Detaches every input handler the level attached; stops the boat.
   void DisableInteraction();
   /// The teardown: timers, creatures, items, water and both layers gone, the particles
-  /// cleared, Main::currentLevel none, "shosRate" raised. Safe to repeat.
+  /// cleared, GameSession::currentLevel none, "shosRate" raised. Safe to repeat.
   void Remove();
 
   /// The smallest layout y of the registered objects (600 without any): the top of the level.
@@ -133,6 +144,8 @@ class BasicLevel {
   void placeLayoutChild(const std::shared_ptr<GameObject>& child, std::shared_ptr<HeartTeleport>& hub);
   void startOverview();
   void overviewPan(std::function<void()> onEnd);
+  /// Calls off the overview's delays and the camera's travel of its pan; play does not begin.
+  void stopOverview();
   void skipOverview();
   void overviewEnded();
   static rt::Stage* inputStage();
@@ -160,6 +173,9 @@ class BasicLevel {
   bool inOverview_ = false;      // from the start of the pan until play begins
   bool swallowRelease_ = false;  // the release of the press that skipped the overview is no throw
   bool removed_ = false;
-  // Expires with the level: the one-shot delays of its overview check it before they act.
+  bool completed_ = false;
+  SleepHandle overviewStart_, overviewWait_;  // the overview's delays: before it, at its top
+  // False once the level is removed or destroyed: a stage listener taken off during a dispatch
+  // still hears that dispatch, and checks this first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "Game/GameSettings.hpp"
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/Sound/AudioSettings.hpp"
 #include "Engine/Sound/SndChannel.hpp"
 #include "Engine/Sound/SndMixer.hpp"
@@ -9,23 +10,23 @@
 #include "Engine/Tools/KeyManager.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/DialogKeys.hpp"
-#include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Store/PlayerSettings.hpp"
 
 void GameSettings::Init(const std::shared_ptr<rt::DisplayObjectContainer>& root) {
-  rt::App* app = rt::App::current();
+  rt::PlayerSettings* player = EngineServices::Get().settings;
 
   // Audio first: the catalogue builds its mixer on these settings. The volumes are the
   // player's (0.45 and 0.5 until they change them).
   Audio = std::make_shared<AudioSettings>();
-  Audio->Music->Volume(app ? app->settings().musicVolume : 0.45);
-  Audio->Sfx->Volume(app ? app->settings().effectsVolume : 0.5);
+  Audio->Music->Volume(player ? player->musicVolume : 0.45);
+  Audio->Sfx->Volume(player ? player->effectsVolume : 0.5);
   Audio->DistanceFactor = 0.5;
   SoundSystem::Settings = Audio;
   SoundSystem::Init<Sounds>();
   // The catalogue starts unmuted; --mute (or the player's setting) starts the run muted.
-  if (app && app->settings().muted) SoundSystem::Mixer->Mute(1);
+  if (player && player->muted) SoundSystem::Mixer->Mute(1);
 
   Graphics = std::make_shared<GraphicsSettings>(root);
   Graphics->FrameRate(40);
@@ -49,9 +50,9 @@ void GameSettings::Init(const std::shared_ptr<rt::DisplayObjectContainer>& root)
     if (!SoundSystem::Mixer) return;
     SoundSystem::Mixer->ToggleMute();
     // The player's choice holds for the next start too.
-    if (rt::App* a = rt::App::current()) {
-      a->settings().muted = SoundSystem::Mixer->Mute() == 1;
-      a->settings().save();
+    if (rt::PlayerSettings* p = EngineServices::Get().settings) {
+      p->muted = SoundSystem::Mixer->Mute() == 1;
+      p->save();
     }
   });
   DialogKeys::Bind(*Keys);

@@ -4,7 +4,7 @@
 // graphics settings and the one camera; and the run-long key binding "m" for mute. Static: no
 // instances.
 //
-//   GameSettings::Init(root);                        // Main::Init does this first
+//   GameSettings::Init(root);                        // the application root does this first
 //   GameSettings::Cam->Add(boat, "Back");
 //   GameSettings::Graphics->Quality(GraphicsSettings::MEDIUM);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The codes of the coarse game state that the application root keeps in Main::gameState.
+// The codes of the coarse game state that the application root keeps in GameSession::gameState.
 // Static: no instances.
 
 struct GameState {

@@ -7,7 +7,7 @@
 #include "Engine/Tools/HelpersUtils.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/UI/ComboNotif.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 
 // ---- the table
@@ -132,7 +132,7 @@ void ScoreSystem::RegisterAchievement(Achievement& a) {
   a.available = 0;
   if (!isUnlocked(a.id)) UnlockedAchievements.push_back(a);
   ComboNotif::Show(a.text);
-  if (Main::game) Main::game->SaveProgress();
+  GameSession::RequestSave();
 }
 
 void ScoreSystem::ResetAchievements() {

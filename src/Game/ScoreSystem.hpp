@@ -3,7 +3,7 @@
 // birds and butterflies raise, the per-level counters, the best score of each level, the
 // running total, and the table of the 37 achievements with their unlocked state. Static: no
 // instances. The best scores, the total and the unlocked achievements are saved with the
-// progress (Main::SaveProgress).
+// progress (GameSession::RequestSave).
 //
 //   ScoreSystem::Register(*flower);   // "Score_" + its class, times the multiplier
 //   ScoreSystem::Multiplier += GameConst::Multi_Bird;

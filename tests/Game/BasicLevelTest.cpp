@@ -52,14 +52,14 @@ const char* kColumn = R"({
 
 int combosShown() {
   int shown = 0;
-  for (const ComboNotif* n : gametest::notices(*Main::game))
+  for (const ComboNotif* n : gametest::notices(*GameSession::game))
     if (n->comboLbl && n->comboLbl->text().starts_with("Combo x ")) ++shown;
   return shown;
 }
 
 TEST_F(Level, InputBeforeThePanIsIgnoredThenThePanRunsToThePlay) {
   start(1);
-  ASSERT_TRUE(Main::currentLevel);
+  ASSERT_TRUE(GameSession::currentLevel);
   EXPECT_EQ(level().Index, 1);
   EXPECT_EQ(level().TotalFlowers, 4);
   EXPECT_EQ(level().flowersBin.size(), 4u);
@@ -72,7 +72,7 @@ TEST_F(Level, InputBeforeThePanIsIgnoredThenThePanRunsToThePlay) {
   stage().pointerDown(400, 100);
   stage().pointerUp(400, 100);
   game->run(700);
-  ASSERT_NE(Main::gameState, GameState::Playing);
+  ASSERT_NE(GameSession::gameState, GameState::Playing);
   EXPECT_EQ(bug(), nullptr);
   EXPECT_TRUE(level().hero->CanThrow());
   EXPECT_FALSE(level().boat->jumping);
@@ -87,15 +87,15 @@ TEST_F(Level, InputBeforeThePanIsIgnoredThenThePanRunsToThePlay) {
 TEST_F(Level, APressDuringThePanSkipsItToThePlayAndThrowsNothing) {
   start(1);
   game->run(1500);
-  ASSERT_NE(Main::gameState, GameState::Playing);
+  ASSERT_NE(GameSession::gameState, GameState::Playing);
   ASSERT_LT(cam().Pos.y, -100);
 
   stage().pointerMove(400, 100);
   stage().pointerDown(400, 100);
-  EXPECT_EQ(Main::gameState, GameState::Playing) << "play begins with the press";
+  EXPECT_EQ(GameSession::gameState, GameState::Playing) << "play begins with the press";
   EXPECT_EQ(cam().GetAttachedObject(), level().hero);
   EXPECT_TRUE(level().hero->arrow->visible());
-  EXPECT_TRUE(Main::game->ifAddStillLoading) << "level 1 asks for its interstitial as play begins";
+  EXPECT_TRUE(game->root->ifAddStillLoading) << "level 1 asks for its interstitial as play begins";
   game->frame();
   EXPECT_DOUBLE_EQ(cam().Pos.y, 1) << "straight back to the boat";
   EXPECT_FALSE(level().MouseIsDown()) << "the skipping press does not steer";
@@ -107,7 +107,7 @@ TEST_F(Level, APressDuringThePanSkipsItToThePlayAndThrowsNothing) {
   // What was left of the pan never comes back: the camera stays with the hero, and the input
   // is mapped once (one release, one ladybug).
   game->run(6000);
-  if (rt::Advertising* ads = Main::game->Ads(); ads && ads->showing()) ads->dismiss();
+  if (rt::Advertising* ads = game->root->Ads(); ads && ads->showing()) ads->dismiss();
   EXPECT_EQ(cam().GetAttachedObject(), level().hero);
   EXPECT_DOUBLE_EQ(cam().Pos.y, 1);
   release(400, 100);
@@ -146,7 +146,7 @@ TEST_F(Level, AThrowGathersTheFlowerScoresItWithTheMultiplierAndComesHome) {
   ASSERT_TRUE(untilHome());
   EXPECT_EQ(cam().GetAttachedObject(), level().hero);
   EXPECT_TRUE(level().hero->arrow->visible());
-  EXPECT_EQ(Main::gameState, GameState::Playing);
+  EXPECT_EQ(GameSession::gameState, GameState::Playing);
   EXPECT_FALSE(level().heroF->string) << "the line end goes with the pick";
 }
 
@@ -155,9 +155,9 @@ TEST_F(Level, TheLastFlowerHomeCompletesTheLevel) {
   ASSERT_TRUE(untilPlaying());
   throwAt({400, 200});
   ASSERT_TRUE(runUntil([] { return level().FlowersGathered == 1; }));
-  EXPECT_EQ(Main::gameState, GameState::Playing) << "complete only once the ladybug is home";
-  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Results; }, 30000));
-  EXPECT_EQ(Main::GameProgress.back(), 7);
+  EXPECT_EQ(GameSession::gameState, GameState::Playing) << "complete only once the ladybug is home";
+  ASSERT_TRUE(runUntil([] { return GameSession::gameState == GameState::Results; }, 30000));
+  EXPECT_EQ(GameSession::GameProgress.back(), 7);
   ASSERT_TRUE(ScoreSystem::MaxScores);
   EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[6], ScoreSystem::Score());
   EXPECT_FALSE(level().hero->CanThrow());
@@ -173,10 +173,10 @@ TEST_F(Level, ALevelWithoutFlowersCompletesWhenTheFirstThrowIsHome) {
   ASSERT_TRUE(untilPlaying());
   EXPECT_EQ(level().TotalFlowers, 0);
   game->run(100);
-  EXPECT_EQ(Main::gameState, GameState::Playing);
+  EXPECT_EQ(GameSession::gameState, GameState::Playing);
   throwAt({200, 300});
-  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Results; }, 30000));
-  EXPECT_EQ(Main::GameProgress.back(), 8);
+  ASSERT_TRUE(runUntil([] { return GameSession::gameState == GameState::Results; }, 30000));
+  EXPECT_EQ(GameSession::GameProgress.back(), 8);
 }
 
 // Level 2 for the tests that go on past the first throw: level 1 asks for the house card then,
@@ -218,7 +218,7 @@ TEST_F(Level, ThreeFlowersInOneThrowShowTheBestComboAndALesserOneLaterShowsNothi
   EXPECT_EQ(level().FlowersGathered, 3);
   EXPECT_EQ(ScoreSystem::MaxCombo, 3);
   ASSERT_EQ(combosShown(), 1);
-  EXPECT_EQ(gametest::notices(*Main::game).back()->comboLbl->text(), "Combo x 3");
+  EXPECT_EQ(gametest::notices(*GameSession::game).back()->comboLbl->text(), "Combo x 3");
   ASSERT_TRUE(untilHome());
   game->run(5000);  // the notice slides away
   ASSERT_EQ(combosShown(), 0);
@@ -425,7 +425,7 @@ TEST_F(Level, GathersShowTheirGainAndThePanelFollowsTheScoreOnlyDuringPlay) {
   const std::shared_ptr<GameObject> kept = level().scoreDisplay;
   level().QuitToLevels();
   game->run(500);
-  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_FALSE(GameSession::currentLevel);
   EXPECT_FALSE(kept->parent());
 }
 
@@ -457,11 +457,11 @@ TEST_F(Level, QuittingDuringAFlightRemovesTheLadybugAndTheTeardownLeavesNothing)
   const std::weak_ptr<LadyBug> flying = bug();
 
   int rateAsks = 0;
-  Main::game->addEventListener(Main::ShowRateNotice, [&](rt::Event&) { ++rateAsks; });
-  const auto kept = Main::currentLevel;
+  GameSession::game->addEventListener(GameSession::ShowRateNotice, [&](rt::Event&) { ++rateAsks; });
+  const auto kept = GameSession::currentLevel;
   kept->Remove();
-  EXPECT_FALSE(Main::currentLevel);
-  EXPECT_EQ(Main::gameState, GameState::Stopped);
+  EXPECT_FALSE(GameSession::currentLevel);
+  EXPECT_EQ(GameSession::gameState, GameState::Stopped);
   EXPECT_EQ(rateAsks, 1);
   for (const char* name : {"Back", "Front"}) {
     EXPECT_TRUE(cam().GetLayer(name)->objBin.empty()) << name;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/EngineSettings.hpp"
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Thread.hpp"
@@ -25,6 +26,7 @@
 #include "Game/UI/ResultsScreen.hpp"
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
+#include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Timer.hpp"
@@ -40,12 +42,13 @@ class Game {
     dataDir = testsupport::freshDir(name);
     options.headless = true;
     options.dataDir = dataDir.string();
-    app = std::make_unique<rt::App>(options);
+    app = std::make_unique<rt::App>(options, rt::cairo::makePainter);
+    EngineServices::Use(app->services());
   }
   ~Game() {
     // A level left in play or on its results goes while the runtime stands: its objects,
     // timers and particles would otherwise outlive the stage and the clock they point into.
-    if (Main::currentLevel) Main::currentLevel->Remove();
+    if (GameSession::currentLevel) GameSession::currentLevel->Remove();
     // The results and the dialogs are kept by their classes: they go while the game stands.
     ResultsScreen::Hide();
     ConfirmDlg::Hide();
@@ -64,6 +67,7 @@ class Game {
     EngineSettings::Reset();
     rt::Tween::stopAll();
     rt::Delay::cancelAll();
+    EngineServices::Reset();
     app.reset();
     rt::clock::useReal();
   }
@@ -96,7 +100,11 @@ class Game {
   [[nodiscard]] std::filesystem::path storeFile() const { return dataDir / "quinterra2_custom_editon.json"; }
   void writeStore(const std::string& text) const { std::ofstream(storeFile()) << text; }
   void writeStore(const nlohmann::json& record) const { writeStore(record.dump()); }
-  [[nodiscard]] nlohmann::json readStore() const { return readJson(storeFile()); }
+  /// The store's file once the saves handed to the worker so far are written.
+  [[nodiscard]] nlohmann::json readStore() const {
+    if (root) root->WaitForSaves();
+    return readJson(storeFile());
+  }
   [[nodiscard]] static nlohmann::json readJson(const std::filesystem::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in);
@@ -120,7 +128,7 @@ inline std::vector<std::string> textsUnder(const rt::DisplayObject& d) {
 }
 
 /// The notices on the root, bottom first.
-inline std::vector<ComboNotif*> notices(const Main& root) {
+inline std::vector<ComboNotif*> notices(const rt::DisplayObjectContainer& root) {
   std::vector<ComboNotif*> out;
   for (const auto& child : root.children())
     if (auto* n = dynamic_cast<ComboNotif*>(child.get())) out.push_back(n);

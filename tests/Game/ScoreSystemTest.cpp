@@ -242,12 +242,16 @@ TEST(ScoreSystemUnlockTest, AnAchievementUnlocksOnceWithOneNoticeAndOneSave) {
   auto shown = gametest::notices(root);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(gametest::textsUnder(*shown[0]), std::vector<std::string>{"Heads Up"});
+  // The unlock asks for the save; the root makes it after the frame.
+  EXPECT_FALSE(std::filesystem::exists(game.storeFile())) << "nothing written inside the unlock";
+  game.frame();
   const auto saved = game.readStore();
   EXPECT_EQ(saved["achievements"], nlohmann::json::parse(R"([{"id":"AC_HitOnTheHead","available":0,"text":"Heads Up"}])"));
 
   // Again: no notice, no save (the store file, taken away, does not come back).
   std::filesystem::remove(game.storeFile());
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_HitOnTheHead);
+  game.frame();
   EXPECT_EQ(gametest::notices(root).size(), 1u);
   EXPECT_EQ(ScoreSystem::UnlockedAchievements.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(game.storeFile()));
@@ -262,5 +266,6 @@ TEST(ScoreSystemUnlockTest, ASavedTextIsShownWhenTheAchievementIsWonAgainAfterAR
   auto shown = gametest::notices(root);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(gametest::textsUnder(*shown[0]), std::vector<std::string>{"Beam me up"});
+  game.frame();
   EXPECT_EQ(game.readStore()["achievements"][0]["text"], "Beam me up");
 }

@@ -56,10 +56,10 @@ TEST(MainTest, StartsInOrderAndAFirstRunHasEveryDefault) {
   gametest::Game game("main-first-run");
   Main& root = game.start();
 
-  EXPECT_EQ(Main::game, &root);
-  EXPECT_EQ(Main::currentLevel, nullptr);
-  EXPECT_EQ(Main::gameState, GameState::Initialized);
-  EXPECT_EQ(Main::GameProgress, std::vector<int>{0});
+  EXPECT_EQ(GameSession::game, &root);
+  EXPECT_EQ(GameSession::currentLevel, nullptr);
+  EXPECT_EQ(GameSession::gameState, GameState::Initialized);
+  EXPECT_EQ(GameSession::GameProgress, std::vector<int>{0});
   EXPECT_FALSE(ScoreSystem::MaxScores);
   EXPECT_EQ(ScoreSystem::FinalScore(), 0);
   EXPECT_TRUE(ScoreSystem::UnlockedAchievements.empty());
@@ -154,7 +154,7 @@ TEST(MainTest, TheStoredRecordIsReadBackKeyByKey) {
     rt::log::setQuiet(false);
     const std::string log = rt::log::captured();
     rt::log::capture(false);
-    EXPECT_EQ(Main::GameProgress, c.progress);
+    EXPECT_EQ(GameSession::GameProgress, c.progress);
     EXPECT_EQ(ScoreSystem::MaxScores, c.maxScores);
     EXPECT_EQ(ScoreSystem::FinalScore(), c.finalScore);
     EXPECT_EQ(unlockedIds(), c.unlocked);
@@ -186,11 +186,11 @@ TEST(MainTest, ASaveWritesTheFiveKeysButLeavesABareProgressListAlone) {
     gametest::Game game("main-save-kept");
     game.writeStore({{"progress", {0, 1, 2}}, {"JumpingPower", 4}});
     Main& root = game.start();
-    Main::GameProgress = {0};
+    GameSession::GameProgress = {0};
     root.SaveProgress();
     EXPECT_EQ(game.readStore()["progress"], json::array({0, 1, 2}));
     EXPECT_EQ(game.readStore()["JumpingPower"], 10) << "the stored power is never read back";
-    Main::GameProgress = {0, 1, 2, 3};
+    GameSession::GameProgress = {0, 1, 2, 3};
     ScoreSystem::Score(300);
     ScoreSystem::RegisterLevelScore(3);
     root.SaveProgress();
@@ -202,22 +202,55 @@ TEST(MainTest, ASaveWritesTheFiveKeysButLeavesABareProgressListAlone) {
   }
 }
 
-TEST(MainTest, ClearingSavesTwiceAndLeavesOnlyANewStart) {
+TEST(MainTest, TheGameAsksAndTheRootSavesOnceAfterTheFrameAndAtItsEnd) {
+  gametest::Game game("main-save-asked");
+  game.start();
+  const auto saves = rt::JsonFile::savesCompleted;
+  const std::uint64_t before = saves();
+
+  // However often a frame asks, one save follows it, holding what the last ask saw.
+  const rt::ListenerId asker = game.app->stage().addEventListener(rt::events::EnterFrame, [](rt::Event&) {
+    for (double points : {100, 200, 300}) {
+      ScoreSystem::FinalScore(points);
+      GameSession::RequestSave();
+    }
+  });
+  game.frame();
+  EXPECT_EQ(saves(), before + 1);
+  EXPECT_EQ(game.readStore()["finalScore"], 300);
+  game.frame();
+  EXPECT_EQ(saves(), before + 2) << "the listener asks again on the next frame";
+
+  // Asked for after the last frame, the save is written as the root goes.
+  game.app->stage().removeEventListener(asker);
+  ScoreSystem::FinalScore(870);
+  GameSession::RequestSave();
+  EXPECT_EQ(saves(), before + 2);
+  const std::weak_ptr<Main> root = game.root;
+  GameSettings::Reset();  // the program's end, in its order
+  game.root->removeFromParent();
+  game.root.reset();
+  ASSERT_TRUE(root.expired());
+  EXPECT_EQ(gametest::Game::readJson(game.storeFile())["finalScore"], 870);
+}
+
+TEST(MainTest, ClearingSavesOnceAndLeavesOnlyANewStart) {
   gametest::Game game("main-clear");
-  game.writeStore({{"progress", {0, 1, 2, 3}},
-                   {"maxScores", scores(100)},
-                   {"finalScore", 3000},
-                   {"achievements", {record("AC_Bird", 0, "Parrot Owned"), record("AC_Help", 0, "Looked for Help")}},
-                   {"JumpingPower", 10}});
+  const json before = {{"progress", {0, 1, 2, 3}},
+                       {"maxScores", scores(100)},
+                       {"finalScore", 3000},
+                       {"achievements", {record("AC_Bird", 0, "Parrot Owned"), record("AC_Help", 0, "Looked for Help")}},
+                       {"JumpingPower", 10}};
+  game.writeStore(before);
   Main& root = game.start();
-  ASSERT_EQ(Main::GameProgress.size(), 4u);
+  ASSERT_EQ(GameSession::GameProgress.size(), 4u);
   ScoreSystem::Score(77);
   ScoreSystem::Multiplier = 1.6;
   ScoreSystem::HitsOnTheHead = 3;
 
   root.ClearProgress();
 
-  EXPECT_EQ(Main::GameProgress, std::vector<int>{0});
+  EXPECT_EQ(GameSession::GameProgress, std::vector<int>{0});
   EXPECT_FALSE(ScoreSystem::MaxScores);
   EXPECT_EQ(ScoreSystem::Score(), 0);
   EXPECT_EQ(ScoreSystem::Multiplier, 1);
@@ -234,26 +267,48 @@ TEST(MainTest, ClearingSavesTwiceAndLeavesOnlyANewStart) {
                          {"achievements", {record("AC_ClearScores", 0, "New Start")}},
                          {"JumpingPower", 10}};
   EXPECT_EQ(game.readStore(), expected);
-  // Two saves: the one inside "New Start" and the last one. The backup keeps the save before
-  // the last, which is already the cleared record, not the old progress.
-  EXPECT_EQ(gametest::Game::readJson(game.storeFile().string() + ".bak"), expected);
+  // One save: the one "New Start" asks for is folded into the clear's own, so the backup is
+  // the record from before the clear.
+  game.frame();
+  EXPECT_EQ(gametest::Game::readJson(game.storeFile().string() + ".bak"), before);
+}
+
+TEST(MainTest, AClearFoldedIntoALaterSaveStillWipesTheStore) {
+  gametest::Game game("main-clear-folded");
+  game.writeStore({{"progress", {0, 1, 2, 3}}, {"oldKey", 1}});
+  Main& root = game.start();
+  root.WaitForEachSave = false;  // saves pile up behind the worker as they would on the desktop
+  // The clear's save may still wait when the next one comes and be dropped for it: whichever
+  // runs, the store ends wiped.
+  for (int round = 0; round < 20; ++round) {
+    GameSession::GameProgress = {0, 1, 2, 3};
+    root.SaveProgress();
+    root.ClearProgress();
+    ScoreSystem::FinalScore(round);
+    root.SaveProgress();
+    const json saved = game.readStore();
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(saved.contains("progress")) << saved.dump();
+    EXPECT_FALSE(saved.contains("oldKey"));
+    EXPECT_EQ(saved["finalScore"], round);
+  }
 }
 
 TEST(MainTest, UnlockAllAndResetProgressChangeTheListWithoutSaving) {
   gametest::Game game("main-unlock-all");
   Main& root = game.start();
   root.UnlockAll();
-  ASSERT_EQ(Main::GameProgress.size(), 30u);
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(Main::GameProgress[static_cast<std::size_t>(i)], i);
+  ASSERT_EQ(GameSession::GameProgress.size(), 30u);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(GameSession::GameProgress[static_cast<std::size_t>(i)], i);
   root.ResetProgress();
-  EXPECT_TRUE(Main::GameProgress.empty());
+  EXPECT_TRUE(GameSession::GameProgress.empty());
   EXPECT_FALSE(std::filesystem::exists(game.storeFile()));
 
   rt::Options options;
   options.unlockAll = true;
   gametest::Game other("main-unlock-all-option", options);
   other.start();
-  EXPECT_EQ(Main::GameProgress.size(), 30u) << "--unlock-all opens every level at start-up";
+  EXPECT_EQ(GameSession::GameProgress.size(), 30u) << "--unlock-all opens every level at start-up";
 }
 
 TEST(MainTest, TheRatingPromptShowsOnTheFirstRequestOfARunOnly) {
@@ -262,7 +317,7 @@ TEST(MainTest, TheRatingPromptShowsOnTheFirstRequestOfARunOnly) {
   rt::Stage& stage = game.app->stage();
   EXPECT_TRUE(cards(stage).empty());
 
-  notify(root, Main::ShowRateNotice);  // the first level teardown
+  notify(root, GameSession::ShowRateNotice);  // the first level teardown
   ASSERT_EQ(cards(stage).size(), 1u);
   EXPECT_EQ(root.ratePromptShown, 1);
   const auto texts = gametest::textsUnder(*cards(stage)[0]);
@@ -271,7 +326,7 @@ TEST(MainTest, TheRatingPromptShowsOnTheFirstRequestOfARunOnly) {
 
   root.Rate()->close();
   for (int teardown = 0; teardown < 3; ++teardown) {
-    notify(root, Main::ShowRateNotice);
+    notify(root, GameSession::ShowRateNotice);
     game.run(100);
   }
   EXPECT_TRUE(cards(stage).empty());
@@ -285,8 +340,8 @@ TEST(MainTest, AnInterstitialAskedForInTheBackgroundShowsOnlyAfterTheReturn) {
   ASSERT_TRUE(root.Ads()->isInterstitialReady());
 
   // In front: the first poll tick, 1000 ms after the request, shows it.
-  notify(root, Main::ShowAddNotice);
-  notify(root, Main::ShowAddNotice);  // a second request while the poll runs starts no other
+  notify(root, GameSession::ShowAddNotice);
+  notify(root, GameSession::ShowAddNotice);  // a second request while the poll runs starts no other
   EXPECT_TRUE(root.ifAddStillLoading);
   game.run(975);
   EXPECT_FALSE(root.Ads()->showing());
@@ -299,7 +354,7 @@ TEST(MainTest, AnInterstitialAskedForInTheBackgroundShowsOnlyAfterTheReturn) {
 
   // In the background: ready, but the poll waits for the return.
   game.app->setActive(false);
-  notify(root, Main::ShowAddNotice);
+  notify(root, GameSession::ShowAddNotice);
   game.run(10000);
   EXPECT_FALSE(root.Ads()->showing());
   EXPECT_TRUE(root.ifAddStillLoading);
@@ -328,7 +383,7 @@ TEST(MainTest, LoadLevelRunsItsCallbackOnce100MsLater) {
   game.start();
   int called = 0;
   rt::log::setQuiet(true);
-  Main::LoadLevel(3, [&] { ++called; });
+  GameSession::LoadLevel(3, [&] { ++called; });
   rt::log::setQuiet(false);
   game.wait(99);
   EXPECT_EQ(called, 0);

@@ -49,7 +49,7 @@ struct NewPlayerSession : ::testing::Test {
   }
   /// The hero may throw and no ladybug is out.
   static bool thrownAndHome() {
-    return Main::currentLevel && Main::currentLevel->hero->CanThrow() &&
+    return GameSession::currentLevel && GameSession::currentLevel->hero->CanThrow() &&
            GameSettings::Cam->GetGameObjects<LadyBug>().empty();
   }
   /// The card over the game (an interstitial, the rating prompt), or null.
@@ -81,12 +81,12 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
 
   ASSERT_FALSE(LevelsScreen::Levels.empty());
   tap(*LevelsScreen::Levels.front());
-  ASSERT_TRUE(Main::currentLevel) << "level 1 is open to a new player";
-  EXPECT_EQ(Main::currentLevel->Index, 1);
+  ASSERT_TRUE(GameSession::currentLevel) << "level 1 is open to a new player";
+  EXPECT_EQ(GameSession::currentLevel->Index, 1);
   game.run(150);
   EXPECT_FALSE(LevelsScreen::instance) << "the selection goes 100 ms after the level is built";
   EXPECT_EQ(screen(), "Level");
-  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Playing; }, 10000)) << "the overview ends";
+  ASSERT_TRUE(runUntil([] { return GameSession::gameState == GameState::Playing; }, 10000)) << "the overview ends";
 
   // Level 1 asks for an interstitial as play begins; the player closes it.
   ASSERT_TRUE(runUntil([&] { return card() != nullptr; }, 3000)) << "the interstitial of level 1";
@@ -99,7 +99,7 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
   picture("4-level");
 
   // The quit button asks first, and the level stands still while it asks.
-  BasicLevel* level = Main::currentLevel.get();
+  BasicLevel* level = GameSession::currentLevel.get();
   tap(*level->quitBtninF);
   ASSERT_EQ(screen(), "ConfirmQuitToLevels");
   ASSERT_TRUE(ConfirmQuitToLevels::instance);
@@ -110,8 +110,8 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
   // "No": play goes on where it stopped.
   tap(*ConfirmQuitToLevels::instance->noBtn);
   EXPECT_FALSE(GameSettings::Cam->paused);
-  EXPECT_EQ(Main::currentLevel.get(), level);
-  EXPECT_EQ(Main::gameState, GameState::Playing);
+  EXPECT_EQ(GameSession::currentLevel.get(), level);
+  EXPECT_EQ(GameSession::gameState, GameState::Playing);
   game.run(500);
   EXPECT_EQ(screen(), "Level");
 
@@ -120,13 +120,13 @@ TEST_F(NewPlayerSession, MenuPlayLevelOneQuitNoQuitYesAndBackToTheSelection) {
   ASSERT_EQ(screen(), "ConfirmQuitToLevels");
   game.run(2000);
   tap(*ConfirmQuitToLevels::instance->yesBtn);
-  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_FALSE(GameSession::currentLevel);
   EXPECT_FALSE(GameSettings::Cam->paused);
   game.run(500);
   EXPECT_EQ(screen(), "LevelsScreen");
   ASSERT_TRUE(LevelsScreen::instance);
   EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::music_IntroLevels));
-  EXPECT_EQ(Main::GameProgress, std::vector<int>{0}) << "a quit level is not completed";
+  EXPECT_EQ(GameSession::GameProgress, std::vector<int>{0}) << "a quit level is not completed";
 
   // The first level of the run gone, the game asks once for a rating; "later" closes it.
   ASSERT_NE(card(), nullptr);

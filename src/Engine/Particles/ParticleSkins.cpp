@@ -4,22 +4,18 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "Runtime/App/App.hpp"
+#include "Engine/EngineServices.hpp"
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 const rt::SymbolLibrary* ParticleSkins::Library() const {
-  if (library_) return library_;
-  rt::App* app = rt::App::current();
-  return app ? &app->symbols() : nullptr;
+  return library_ ? library_ : EngineServices::Get().symbols;
 }
 
 double ParticleSkins::PixelsPerUnit() const {
   if (PixelScale > 0) return PixelScale;
-  const rt::App* app = rt::App::current();
-  if (!app) return 1;
-  const rt::Matrix m = app->stageToPixels();
-  return std::max(std::abs(m.a), std::abs(m.d));
+  const auto& shown = EngineServices::Get().pixelsPerUnit;
+  return shown ? shown() : 1;
 }
 
 const std::shared_ptr<const ParticleSkin::Art>& ParticleSkins::Get(const std::string& symbol) {

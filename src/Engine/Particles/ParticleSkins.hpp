@@ -22,13 +22,13 @@ class ParticleSkins {
  public:
   double CaptureScale = 2;  ///< pixels per art unit of the largest drawings
   int Sizes = 4;            ///< drawings of each frame, each half the size of the one before
-  double PixelScale = 0;    ///< frame pixels per logical unit; 0: as the running app shows its stage
+  double PixelScale = 0;    ///< frame pixels per logical unit; 0: as the runtime shows its stage
 
-  /// The frame pixels per logical unit particles are shown at: PixelScale, else the running
-  /// app's (the larger of its two axes), else 1.
+  /// The frame pixels per logical unit particles are shown at: PixelScale, else the runtime's
+  /// (EngineServices; the larger of its two axes), else 1.
   [[nodiscard]] double PixelsPerUnit() const;
 
-  /// The library skins are taken from; none (the default) means the running app's.
+  /// The library skins are taken from; none (the default) means the runtime's (EngineServices).
   void Library(const rt::SymbolLibrary* library) { library_ = library; }
   /// The library in use, or null when neither is there.
   [[nodiscard]] const rt::SymbolLibrary* Library() const;

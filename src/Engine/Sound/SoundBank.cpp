@@ -157,9 +157,7 @@ void SoundBank::FadeIn(double ms) {
   Volume(0);
   Fade(1, ms);
   // The lock only has to outlast the channel push that the play itself may trigger.
-  Thread::Sleep(20, [this, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) VolLock = false;
-  });
+  volUnlock_ = Thread::Sleep(20, [this] { VolLock = false; });
 }
 
 // ---- samples and properties

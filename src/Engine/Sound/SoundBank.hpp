@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Tools/SleepHandle.hpp"
+
 namespace rt {
 class Tween;
 }
@@ -119,6 +121,7 @@ class SoundBank {
   double leftPeak_ = 0;
   double rightPeak_ = 0;
   std::vector<std::shared_ptr<rt::Tween>> fades_;  // each fade is held until it ends
-  // Expires with the bank: its fade ramps and delayed steps check it before they touch it.
+  // The fade ramps' owner: they stop silently once the bank is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  SleepHandle volUnlock_;  // FadeIn's release of VolLock
 };

@@ -2,11 +2,12 @@
 
 #include <set>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/Sound/AudioSettings.hpp"
 #include "Engine/Sound/SndChannel.hpp"
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundBank.hpp"
-#include "Runtime/App/App.hpp"
+#include "Runtime/Audio/SoundLibrary.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Time/Timer.hpp"
 
@@ -89,14 +90,12 @@ void SoundSystem::UseOutput(rt::AudioMixer* mixer, rt::SoundLibrary* library) {
 
 rt::AudioMixer* SoundSystem::OutputMixer() {
   if (state().mixer) return state().mixer;
-  rt::App* app = rt::App::current();
-  return app ? &app->mixer() : nullptr;
+  return EngineServices::Get().mixer;
 }
 
 rt::SoundLibrary* SoundSystem::Library() {
   if (state().library) return state().library;
-  rt::App* app = rt::App::current();
-  return app ? &app->sounds() : nullptr;
+  return EngineServices::Get().sounds;
 }
 
 void SoundSystem::SoundsArrived() {

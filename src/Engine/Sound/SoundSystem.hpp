@@ -63,12 +63,12 @@ class SoundSystem {
   /// The bank of that key, or null (logged once per key).
   [[nodiscard]] static SoundBank* Bank(std::string_view key);
 
-  /// Plays through `mixer` with assets from `library` instead of the running app's (both must
-  /// outlive every play; null for either goes back to the app's).
+  /// Plays through `mixer` with assets from `library` instead of the runtime's handed-in ones
+  /// (both must outlive every play; null for either goes back to the runtime's).
   static void UseOutput(rt::AudioMixer* mixer, rt::SoundLibrary* library);
-  /// Where plays go: the given mixer, else the running app's, else null (nothing sounds).
+  /// Where plays go: the given mixer, else the runtime's, else null (nothing sounds).
   [[nodiscard]] static rt::AudioMixer* OutputMixer();
-  /// Where assets come from: the given library, else the running app's, else null.
+  /// Where assets come from: the given library, else the runtime's, else null.
   [[nodiscard]] static rt::SoundLibrary* Library();
 
   /// Sound files that were missing may be there now: the library reads again, and every bank

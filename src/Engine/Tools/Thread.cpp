@@ -1,6 +1,7 @@
 #include "Engine/Tools/Thread.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Time/Clock.hpp"
@@ -12,10 +13,20 @@ unsigned& threadsCreated() {
   return n;
 }
 
-// The threads of pending Sleeps, owned here until they end.
-std::vector<std::unique_ptr<Thread>>& sleepers() {
-  static std::vector<std::unique_ptr<Thread>> v;
+// The threads of pending Sleeps, owned here until they end; their handles only watch them.
+std::vector<std::shared_ptr<Thread>>& sleepers() {
+  static std::vector<std::shared_ptr<Thread>> v;
   return v;
+}
+
+// Takes the sleep run by `thread` out of the pending list; empty when it is not there.
+std::shared_ptr<Thread> takeSleeper(const Thread* thread) {
+  auto& list = sleepers();
+  const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == thread; });
+  if (it == list.end()) return nullptr;
+  std::shared_ptr<Thread> self = std::move(*it);
+  list.erase(it);
+  return self;
 }
 
 }  // namespace
@@ -138,21 +149,35 @@ void Thread::Remove() {
   timer_.reset();
 }
 
-void Thread::Sleep(unsigned interval, std::function<void()> fn) {
-  auto owned = std::make_unique<Thread>(interval, 1);
+SleepHandle Thread::Sleep(unsigned interval, std::function<void()> fn) {
+  auto owned = std::make_shared<Thread>(interval, 1);
   Thread* thread = owned.get();
-  sleepers().push_back(std::move(owned));
+  sleepers().push_back(owned);
   thread->OnEnd([thread, fn = std::move(fn)] {
-    // Out of the pending list before the callable runs: it may sleep again (and grow the list).
-    auto& list = sleepers();
-    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == thread; });
-    if (it == list.end()) return;
-    std::unique_ptr<Thread> self = std::move(*it);
-    list.erase(it);
+    // Out of the pending list before the callable runs: it may sleep again (and grow the list),
+    // and a Cancel from inside it finds nothing left to call off.
+    const std::shared_ptr<Thread> self = takeSleeper(thread);
+    if (!self) return;
     if (fn) fn();
     self->Remove();
   });
   thread->Start();
+  return SleepHandle(owned);
+}
+
+void Thread::cancelSleep(Thread& sleeper) {
+  // Held until here: the thread's timer may be among those firing this very moment, and it
+  // allows being destroyed from inside another timer's callback.
+  if (const auto self = takeSleeper(&sleeper)) self->Remove();
+}
+
+bool Thread::isSleeping(const Thread& sleeper) {
+  const auto& list = sleepers();
+  return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == &sleeper; });
+}
+
+void Thread::CancelSleeps() {
+  for (const auto& thread : std::exchange(sleepers(), {})) thread->Remove();
 }
 
 std::size_t Thread::PendingSleeps() { return sleepers().size(); }

@@ -12,7 +12,8 @@
 //   spawner.Pause();     // the quit dialog opens: 800 ms of the 2000 had passed
 //   spawner.UnPause();   // the next fish comes 1200 ms later, then every interval again
 //
-//   Thread::Sleep(1000, [] { ShowCombo(); });   // once, a second from now
+//   combo_ = Thread::Sleep(1000, [this] { ShowCombo(); });   // once, a second from now,
+//                                                            // unless combo_ goes first
 //
 // On each tick: the wait goes back to the full interval, `Counter` goes up (the callback sees 1
 // on its first run), then the callback runs. After the tick that reaches `RepeatCount` the end
@@ -25,6 +26,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Engine/Tools/SleepHandle.hpp"
 #include "Runtime/Time/Timer.hpp"
 
 class Thread {
@@ -83,10 +85,13 @@ class Thread {
   void Remove();
 
   /// Calls `fn` (may be empty) once, `interval` ms from now, on a thread of its own that
-  /// removes itself afterwards.
-  static void Sleep(unsigned interval, std::function<void()> fn);
+  /// removes itself afterwards. The handle calls the sleep off when it goes (see SleepHandle);
+  /// `.Detach()` it for a call that must run regardless.
+  [[nodiscard]] static SleepHandle Sleep(unsigned interval, std::function<void()> fn);
   /// Sleeps that have not ended yet.
   [[nodiscard]] static std::size_t PendingSleeps();
+  /// Calls off every pending sleep (a test's clean start); their handles become inert.
+  static void CancelSleeps();
 
   /// Pause, UnPause or Stop of the thread, if one is given.
   static void PauseThread(Thread* thread);
@@ -94,6 +99,12 @@ class Thread {
   static void StopThread(Thread* thread);
 
  private:
+  friend class SleepHandle;
+  // The pending sleep run by `sleeper` leaves the list and stops; a sleep that has ended or is
+  // running its call is left alone.
+  static void cancelSleep(Thread& sleeper);
+  [[nodiscard]] static bool isSleeping(const Thread& sleeper);
+
   void tick();
   void complete();
 

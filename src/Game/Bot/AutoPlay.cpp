@@ -18,7 +18,7 @@
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ResultsScreen.hpp"
 #include "Engine/Verlet/VerletPoint.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -91,11 +91,11 @@ void AutoPlay::finishRun(const char* why) {
 
 void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
   if (finished_) return;
-  BasicLevel* level = Main::currentLevel.get();
+  BasicLevel* level = GameSession::currentLevel.get();
 
   // A finished level: its record is closed once, then the run ends when it was the one asked for.
   if (level && level == playing_ && !levels_.empty() && !levels_.back().completed &&
-      Main::gameState == GameState::Results) {
+      GameSession::gameState == GameState::Results) {
     LevelRecord& r = levels_.back();
     r.completed = true;
     r.playMs = nowMs - r.startMs;
@@ -106,7 +106,7 @@ void AutoPlay::play(double nowMs, std::vector<rt::InputEvent>& out) {
     return;
   }
 
-  const bool inPlay = level && Main::gameState == GameState::Playing;
+  const bool inPlay = level && GameSession::gameState == GameState::Playing;
   if (press_.Active()) {
     pressStep(nowMs, out);
     return;
@@ -168,7 +168,7 @@ void AutoPlay::playMenus(double nowMs) {
     return;
   }
   if (front == LevelsScreen::instance.get()) {
-    if (Main::currentLevel) return;  // the chosen level is on its way in
+    if (GameSession::currentLevel) return;  // the chosen level is on its way in
     const int next = nextOpenLevel();
     if (next == 0) {
       finishRun("every open level is complete");
@@ -204,7 +204,7 @@ bool AutoPlay::pressStep(double nowMs, std::vector<rt::InputEvent>& out) {
 
 int AutoPlay::nextOpenLevel() {
   int highest = 0;
-  for (const int v : Main::GameProgress) highest = std::max(highest, v);
+  for (const int v : GameSession::GameProgress) highest = std::max(highest, v);
   // A level may be started up to the one after the highest completed (as the level selection
   // allows); the first of those not completed is next.
   for (int n = 1; n <= std::min(highest + 1, int(GameConst::NUMBER_OF_LEVELS)); ++n)
@@ -230,9 +230,14 @@ void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputE
   }
 
   switch (phase_) {
-    case Phase::Plan: {
+    case Phase::Plan:
       sim_.Capture(level, *cam);
-      plan_ = planner_.Best(sim_, hero.Pos, hero.Strength);
+      search_ = planner_.Search(sim_, hero.Pos, hero.Strength);
+      phase_ = Phase::Search;
+      [[fallthrough]];
+    case Phase::Search: {
+      if (!search_.Run(sim_, ThrowSearch::SliceFrames)) break;
+      plan_ = search_.Best();
       lastBoatX_ = -1;
       phase_ = std::abs(plan_->x - boat.Pos.x) > PlaceTolerance ? Phase::Steer : Phase::Settle;
       if (phase_ == Phase::Settle) break;
@@ -252,21 +257,40 @@ void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputE
     }
     case Phase::Settle:
       // The throw leaves from where the hero stands: wait until the boat is at rest.
-      if (boat.Velocity.x == 0 && boat.Pos.x == lastBoatX_ && !boat.jumping) {
-        release(level, nowMs, out);
+      if (!boatAtRest(boat)) {
+        lastBoatX_ = boat.Pos.x;
         break;
       }
-      lastBoatX_ = boat.Pos.x;
+      startAim(level);
+      phase_ = Phase::Aim;
+      [[fallthrough]];
+    case Phase::Aim:
+      // The aim is chosen for where the hero stood: a boat that moved meanwhile settles anew.
+      if (!boatAtRest(boat)) {
+        lastBoatX_ = boat.Pos.x;
+        phase_ = Phase::Settle;
+        break;
+      }
+      if (search_.Run(sim_, ThrowSearch::SliceFrames)) release(level, nowMs, out);
       break;
     case Phase::Thrown: break;
   }
 }
 
+bool AutoPlay::boatAtRest(const Boat& boat) const {
+  return boat.Velocity.x == 0 && boat.Pos.x == lastBoatX_ && !boat.jumping;
+}
+
+void AutoPlay::startAim(BasicLevel& level) {
+  // Once in place, the aim is chosen again, finely, from exactly where the hero stands; the
+  // boat stays at rest while the search runs, as nothing steers it.
+  sim_.Capture(level, *GameSettings::Cam);
+  search_ = planner_.SearchAt(level.hero->Pos, level.hero->Strength);
+}
+
 void AutoPlay::release(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out) {
   Hero& hero = *level.hero;
-  // Once in place, the aim is chosen again, finely, from exactly where the hero stands.
-  sim_.Capture(level, *GameSettings::Cam);
-  plan_ = planner_.BestAt(sim_, hero.Pos, hero.Strength);
+  plan_ = search_.Best();
   const rt::Point onScreen = hero.Pos - GameSettings::Cam->Pos;
   const rt::Point at = aimPoint(onScreen, plan_->aim);
   out.push_back(ButtonPress::Pointer(Kind::Move, nowMs, at));

@@ -2,7 +2,9 @@
 // The bot of --autoplay: it plays the level as a player would, through the pointer alone. Before
 // every frame it looks at the level and, when the hero may throw, picks a throw on the flight
 // copy (ThrowPlanner), holds the pointer to one side to steer the boat to where the throw starts,
-// lets the boat come to rest, and releases the pointer on the aim. Its presses, moves and
+// lets the boat come to rest, chooses the aim finely from there, and releases the pointer on it.
+// Both choices are searches run a slice a frame (ThrowSearch), so that the bot never holds up a
+// frame; the slices are counted in simulated flight, so a run is the same on any clock. Its presses, moves and
 // releases go to the stage on the game clock exactly as an input script's do (and are recorded
 // with --record, so a bot's run can be replayed). It never moves the ladybug or scores itself.
 //
@@ -14,7 +16,7 @@
 // completed are skipped; once none is left to play the run ends. The completions save
 // themselves, as a player's do.
 //
-//   rt::App app(options);              // options.autoplay
+//   rt::App app(options, rt::cairo::makePainter);  // options.autoplay
 //   ... the root on the stage ...
 //   AutoPlay bot(app);                 // plays from the next frame on
 //
@@ -34,9 +36,11 @@
 #include "Game/Bot/ButtonPress.hpp"
 #include "Game/Bot/FlightSim.hpp"
 #include "Game/Bot/ThrowPlanner.hpp"
+#include "Game/Bot/ThrowSearch.hpp"
 #include "Runtime/App/InputScript.hpp"
 
 class BasicLevel;
+class Boat;
 namespace rt {
 class App;
 class DisplayObject;
@@ -84,10 +88,16 @@ class AutoPlay {
   [[nodiscard]] int Throws() const { return throws_; }
 
  private:
-  enum class Phase { Plan, Steer, Settle, Thrown };
+  // Plan: a throw is to be chosen; Search: the choice over the bay under way; Steer: the boat
+  // on its way; Settle: the boat coming to rest; Aim: the fine choice of the aim under way.
+  enum class Phase { Plan, Search, Steer, Settle, Aim, Thrown };
 
   void play(double nowMs, std::vector<rt::InputEvent>& out);
   void playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out);
+  /// Still, where it was last frame, and on the water.
+  [[nodiscard]] bool boatAtRest(const Boat& boat) const;
+  /// The aim is chosen finely from where the hero stands: the search starts.
+  void startAim(BasicLevel& level);
   void release(BasicLevel& level, double nowMs, std::vector<rt::InputEvent>& out);
   void finishRun(const char* why);
   /// Off the level: the next button on the screen in front, once it has been looked at.
@@ -104,6 +114,7 @@ class AutoPlay {
   std::function<void(nlohmann::json&)> gameFields_;  // the game's part of the state dump
   FlightSim sim_;
   ThrowPlanner planner_;
+  ThrowSearch search_;  // the choice under way (Search, Aim)
   Phase phase_ = Phase::Plan;
   std::optional<ThrowPlanner::Throw> plan_;
   const BasicLevel* playing_ = nullptr;  // the level the last record belongs to

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "Engine/Collision/Collisions.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/LadyBugHits.hpp"
+#include "Game/LadyBugStep.hpp"
 #include "Game/Objects/Basket.hpp"
 #include "Game/Objects/BasketBallNet.hpp"
 #include "Game/Objects/Boat.hpp"
@@ -26,8 +26,6 @@ namespace {
 constexpr double BugScale = 0.5;
 /// The recharge of a used net or teleport exit, in ms.
 constexpr double RechargeMs = 500;
-/// The boat bounces the ladybug less each time, down to this factor (then not at all).
-constexpr double BounceStart = 1.5, BounceStep = 0.4, BounceLast = 0.1;
 
 rt::Rect sceneBox(const rt::DisplayObject& o, const rt::Point& cam) {
   rt::Rect r = o.getBounds(nullptr);
@@ -36,11 +34,14 @@ rt::Rect sceneBox(const rt::DisplayObject& o, const rt::Point& cam) {
   return r;
 }
 
-/// The ladybug as the box push-out sees it: its position and velocity, its displayed size.
+/// The ladybug as its step sees it: its position and velocity, its displayed size, and the
+/// boat's bounce of this throw, starting where a thrown ladybug's does.
 struct BugBox {
   rt::Point& Pos;
   rt::Point& Velocity;
   double w, h;
+  double bounceRate = LadyBugStep::BounceStart, bounceStep = LadyBugStep::BounceStep,
+         bounceThreshold = LadyBugStep::BounceLast;
   [[nodiscard]] double width() const { return w; }
   [[nodiscard]] double height() const { return h; }
 };
@@ -115,9 +116,9 @@ void FlightSim::Capture(const BasicLevel& level, const Camera2D& cam) {
   boat = bumper(level.boat.get(), 1, level.boat != nullptr);
   // The basket and Pemmy bump the ladybug from level 6 on, once each for good.
   const bool bumpsOn = level.Index > 5;
-  basket = bumper(level.basket.get(), 1.1,
+  basket = bumper(level.basket.get(), LadyBugStep::BasketLift,
                   bumpsOn && level.basket && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Supermarket));
-  heroF = bumper(level.heroF.get(), 1.2,
+  heroF = bumper(level.heroF.get(), LadyBugStep::HeroFLift,
                  bumpsOn && level.heroF && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_HitPemmy));
 }
 
@@ -139,10 +140,8 @@ FlightSim::Result FlightSim::Fly(rt::Point from, rt::Point velocity) {
   probe_.Acceleration = {0, GameConst::Gravity};
   BugBox box{probe_.Pos, probe_.Velocity, bugBox.width, bugBox.height};
   Bumper basketLeft = basket, heroFLeft = heroF;
-  double bounceRate = BounceStart, bounceStep = BounceStep;
   double flyTime = 0;
   rt::Point last = from, lastCam = cameraFor(from);
-  const double half = bugBox.width / 2;
 
   for (int frame = 0; frame < MaxFrames; ++frame) {
     const rt::Point cam = cameraFor(last);
@@ -151,19 +150,10 @@ FlightSim::Result FlightSim::Fly(rt::Point from, rt::Point velocity) {
     rt::Point& pos = probe_.Pos;
     rt::Point& vel = probe_.Velocity;
 
-    if (flyTime > 500) {
-      for (Bumper* b : {&basketLeft, &heroFLeft}) {
-        if (b->active && Collisions::ResolveCollisionMTD(*b, box) != Collisions::EmptyPoint) {
-          vel.y *= b->factor;
-          b->active = false;
-        }
-      }
-      if (boat.active && bounceRate != BounceLast &&
-          Collisions::ResolveCollisionMTD(boat, box) != Collisions::EmptyPoint) {
-        if (bounceRate - bounceStep < BounceLast) bounceStep = bounceRate - BounceLast;
-        bounceRate -= bounceStep;
-        vel = vel * bounceRate;
-      }
+    if (flyTime > LadyBugStep::BumpsAfterMs) {
+      for (Bumper* b : {&basketLeft, &heroFLeft})
+        if (b->active && LadyBugStep::Bump(*b, box, b->factor)) b->active = false;
+      if (boat.active) LadyBugStep::BounceOffBoat(boat, box);
     }
 
     if (frame > 0) {
@@ -219,18 +209,11 @@ FlightSim::Result FlightSim::Fly(rt::Point from, rt::Point velocity) {
       }
     }
 
-    if (pos.x < half) {
-      pos.x = half;
-      vel.x = -vel.x;
-    }
-    if (pos.x > 800 - half) {
-      pos.x = 800 - half;
-      vel.x = -vel.x;
-    }
+    LadyBugStep::Walls(box);
     lastCam = cam;
     last = pos;
     r.frames = frame + 1;
-    if (pos.y > LadyBug::WaterY) break;
+    if (LadyBugStep::InWater(box)) break;
   }
   return r;
 }

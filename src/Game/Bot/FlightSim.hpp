@@ -5,12 +5,12 @@
 // Pemmy. A try never touches the level: nothing is gathered, scored or sounded.
 //
 //   FlightSim sim;
-//   sim.Capture(*Main::currentLevel, *GameSettings::Cam);
+//   sim.Capture(*GameSession::currentLevel, *GameSettings::Cam);
 //   FlightSim::Result r = sim.Fly({400, 480}, direction * 14);   // r.flowers gathered
 //
 // It steps the ladybug as the camera does, one 25 ms frame at a time through the engine's own
-// integration (GameObject::Update) and box push-out (Collisions::ResolveCollisionMTD), and
-// tests hits with the same stretched box as the game: the ladybug's box where the screen
+// integration (GameObject::Update) and the ladybug's own bumps, boat bounce, walls and water
+// line (LadyBugStep, as the game's ladybug does), and tests hits with the same stretched box as the game: the ladybug's box where the screen
 // showed it last frame, moved by the camera's follow, stretched by its latest step. Birds,
 // butterflies and pigs move on their own and are left out; the bot plans again after every
 // throw, so a throw they spoil is simply tried anew.
@@ -58,6 +58,8 @@ class FlightSim {
   /// A box the ladybug bounces off (boat, basket, Pemmy), centred on Pos.
   struct Bumper {
     rt::Point Pos;
+    /// The drift a bounce passes half of on: none, the bot throws only from a boat at rest.
+    rt::Point Velocity;
     double w = 0, h = 0;
     double factor = 1;    ///< the basket's and Pemmy's lift of the vertical speed
     bool active = false;  ///< the bump is still to be won (basket, Pemmy) / there is a boat

@@ -9,9 +9,14 @@
 //   ThrowPlanner planner;
 //   ThrowPlanner::Throw t = planner.Best(sim, boat->Pos, hero->Strength);   // where to go
 //   t = planner.BestAt(sim, boat->Pos, hero->Strength);                     // once there
+//
+// Best and BestAt choose at once; in play the bot makes the same choices a slice a frame, through
+// the searches (ThrowSearch) that Search and SearchAt start.
 
 #include "Game/Bot/FlightSim.hpp"
 #include "Runtime/Core/Point.hpp"
+
+class ThrowSearch;
 
 class ThrowPlanner {
  public:
@@ -38,4 +43,9 @@ class ThrowPlanner {
   /// The best throw over places along the water the boat can reach (its width keeps it off the
   /// edges), the place the boat is at included.
   [[nodiscard]] Throw Best(FlightSim& sim, rt::Point from, double strength) const;
+
+  /// The search that BestAt runs through, to be run a slice at a time.
+  [[nodiscard]] ThrowSearch SearchAt(rt::Point from, double strength, double step = FineStep) const;
+  /// The search that Best runs through (the places depend on the boat of `sim`).
+  [[nodiscard]] ThrowSearch Search(const FlightSim& sim, rt::Point from, double strength) const;
 };

@@ -5,17 +5,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/Tools/HelpersUtils.hpp"
-#include "Runtime/App/App.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 namespace {
 
 const rt::SymbolLibrary& gameArt() {
-  rt::App* app = rt::App::current();
-  if (!app) throw std::logic_error("Clouds: no running game to take the cloud art from");
-  return app->symbols();
+  const rt::SymbolLibrary* symbols = EngineServices::Get().symbols;
+  if (!symbols) throw std::logic_error("Clouds: no symbol library to take the cloud art from");
+  return *symbols;
 }
 
 }  // namespace

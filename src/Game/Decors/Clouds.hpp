@@ -24,7 +24,7 @@ class Clouds : public GameObject {
   };
   std::vector<Cloud> clouds;  ///< left to right
 
-  /// Four clouds from the running game's art.
+  /// Four clouds from the game's art (the runtime's symbol library).
   Clouds();
   /// Four clouds from `art`: each a clip other than its own index among the three, drift
   /// random + 0.1, scale min(1, 0.5 + random), lined up from left to right by their widths,

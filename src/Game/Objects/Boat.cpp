@@ -13,7 +13,7 @@
 #include "Game/Particles/Splash.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Time/Clock.hpp"
 
 Boat::Boat() { setTimeline(GameArt::Timeline("Boat")); }
@@ -46,7 +46,7 @@ void Boat::WaterLine() {
     if (jumping) {
       // Up in the sky the camera cannot hear the boat land, but the splash is there when it looks.
       if (Cam && Cam->Pos.y > -100) SoundSystem::PlaySound(Sounds::snd_WaterSplash);
-      BasicLevel* level = Main::currentLevel.get();
+      BasicLevel* level = GameSession::currentLevel.get();
       Splash::At<SplashBig>(*this, {Pos.x, 540}, false, level ? &level->bigSplashes : nullptr);
     }
     jumping = false;

@@ -8,7 +8,7 @@
 #include "Game/Objects/LevelList.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 
 Fish::Fish() {
   life_.onComplete = [this] { Remove(); };
@@ -19,7 +19,7 @@ Fish::~Fish() = default;
 
 void Fish::Update(double step) {
   GameObject::Update(step);
-  if (Main::gameState != GameState::Playing && Main::gameState != GameState::Results) {
+  if (GameSession::gameState != GameState::Playing && GameSession::gameState != GameState::Results) {
     Remove();
     return;
   }
@@ -33,12 +33,12 @@ void Fish::Splash() {
   const bool small = Scale.x < 3;
   const bool movingLeft = Velocity.x < 0;
   const rt::Point at{Pos.x, SplashY};
-  BasicLevel* level = Main::currentLevel.get();
+  BasicLevel* level = GameSession::currentLevel.get();
   if (small)
     Splash::At<SplashMed>(*this, at, movingLeft, level ? &level->smallSplashes : nullptr);
   else
     Splash::At<SplashBig>(*this, at, movingLeft, level ? &level->bigSplashes : nullptr);
-  if (Main::gameState == GameState::Playing)
+  if (GameSession::gameState == GameState::Playing)
     SoundSystem::PlaySound(small ? Sounds::snd_WaterDropSmall : Sounds::snd_WaterSplash);
 }
 

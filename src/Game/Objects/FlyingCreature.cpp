@@ -9,9 +9,7 @@
 
 FlyingCreature::FlyingCreature() {
   const auto delay = static_cast<unsigned>(rt::random::next() * 1000);
-  Thread::Sleep(delay, [this, alive = std::weak_ptr<bool>(alive_)] {
-    if (!alive.expired()) SetAnimState("fly");
-  });
+  startFlying_ = Thread::Sleep(delay, [this] { SetAnimState("fly"); });
 }
 
 FlyingCreature::~FlyingCreature() = default;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Engine/Objects/Actor.hpp"
+#include "Engine/Tools/SleepHandle.hpp"
 #include "Game/Objects/FadeOut.hpp"
 #include "Runtime/Time/Timer.hpp"
 
@@ -28,5 +29,5 @@ class FlyingCreature : public Actor {
 
  private:
   rt::Timer fade_{FadeOut::StepMs, FadeOut::Steps};  // the fade, on its last life
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the start delay
+  SleepHandle startFlying_;  // the random wait before the first flap
 };

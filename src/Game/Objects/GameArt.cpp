@@ -3,13 +3,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "Runtime/App/App.hpp"
+#include "Engine/EngineServices.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 rt::SymbolLibrary& GameArt::Library() {
-  rt::App* app = rt::App::current();
-  if (!app) throw std::runtime_error("the game's art is read from the running app's symbol library, and no app runs");
-  return app->symbols();
+  rt::SymbolLibrary* symbols = EngineServices::Get().symbols;
+  if (!symbols) throw std::runtime_error("the game's art is read from the runtime's symbol library, and none was handed in");
+  return *symbols;
 }
 
 std::shared_ptr<const rt::Timeline> GameArt::Timeline(std::string_view symbol) { return Library().timeline(symbol); }

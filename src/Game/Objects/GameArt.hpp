@@ -1,6 +1,6 @@
 #pragma once
 // Where the game's objects made by code (boat, hero, heroine, ladybug, basket, heart) take
-// their art: the symbol of their own name in the running app's symbol library. A missing
+// their art: the symbol of their own name in the runtime's symbol library. A missing
 // symbol is an asset fault and throws.
 //
 //   Boat::Boat() : GameObject() { setTimeline(GameArt::Timeline("Boat")); }
@@ -20,7 +20,8 @@ class SymbolLibrary;
 struct GameArt {
   GameArt() = delete;
 
-  /// The running app's symbol library; throws std::runtime_error when no app runs.
+  /// The runtime's symbol library (EngineServices); throws std::runtime_error when none was
+  /// handed in.
   [[nodiscard]] static rt::SymbolLibrary& Library();
   /// The shared timeline of `symbol`; throws std::runtime_error("unknown symbol ...").
   [[nodiscard]] static std::shared_ptr<const rt::Timeline> Timeline(std::string_view symbol);

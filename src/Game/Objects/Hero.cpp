@@ -15,9 +15,8 @@
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
-#include "Game/UI/ResultsScreen.hpp"
-#include "Heart.hpp"
-#include "Main.hpp"
+#include "Game/Objects/Heart.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Events/Event.hpp"
 
@@ -40,7 +39,7 @@ Hero::Hero() : Actor(GameArt::Timeline("Hero")) {
   eyes = rt::childAs<rt::MovieClip>(*this, "eyes");
   SetAnimState("idle");
   AnimStates["throw"].OnEnd = [this] {
-    if (Main::gameState == GameState::Playing) SetAnimState("idle");
+    if (GameSession::gameState == GameState::Playing) SetAnimState("idle");
   };
   windUp_.onComplete = [this] { launch(windUpDirection_); };
   arrow = std::make_shared<Arrow>();
@@ -48,7 +47,7 @@ Hero::Hero() : Actor(GameArt::Timeline("Hero")) {
   heroIcon = std::make_shared<HeroIcon>();
   heroIcon->y(560);
   heroIcon->visible(false);
-  if (Main::game) Main::game->addChild(heroIcon);
+  if (GameSession::game) GameSession::game->addChild(heroIcon);
 }
 
 void Hero::InitAnimStates() {
@@ -61,20 +60,6 @@ void Hero::InitAnimStates() {
 void Hero::CanThrow(bool v) {
   canThrow_ = v;
   if (arrow) arrow->visible(v);
-  BasicLevel* level = Main::currentLevel.get();
-  if (!v || !level || level->FlowersGathered != level->TotalFlowers) return;
-  // Every flower is home: the level is complete.
-  if (level->Index == 30 && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks)) {
-    ScoreSystem::RegisterAchievement(ScoreSystem::AC_Fireworks);
-    SoundSystem::PlaySound(Sounds::snd_Pemmy_GoodWork);
-    SoundSystem::StopSound(Sounds::music_InGame);
-    SoundSystem::PlaySound(Sounds::music_Overview);
-    level->Explosions([index = level->Index] { ResultsScreen::Show(index); });
-    // No throw during the show: a ladybug brought home later would complete the level twice.
-    CanThrow(false);
-  } else {
-    ResultsScreen::Show(level->Index);
-  }
 }
 
 rt::Point Hero::pointer() const {
@@ -83,7 +68,7 @@ rt::Point Hero::pointer() const {
 }
 
 void Hero::Throw(rt::Event* e) {
-  if (!canThrow_ || Main::gameState != GameState::Playing || (Cam && Cam->paused)) return;
+  if (!canThrow_ || GameSession::gameState != GameState::Playing || (Cam && Cam->paused)) return;
   ScoreSystem::RegisterAchievement(ScoreSystem::AC_FirstBug);
   if (ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Submarine) && arrow && aimsBelow(arrow->Rotation, Pos.y))
     ScoreSystem::RegisterAchievement(ScoreSystem::AC_Submarine);
@@ -97,7 +82,7 @@ void Hero::Throw(rt::Event* e) {
   rt::Point direction = rt::Point{at.x + camPos.x, at.y + camPos.y} - Pos;
   direction.normalize(Strength);
 
-  const BasicLevel* level = Main::currentLevel.get();
+  const BasicLevel* level = GameSession::currentLevel.get();
   if (level && level->boat && level->boat->jumping) {
     launch(direction);
     return;
@@ -108,8 +93,8 @@ void Hero::Throw(rt::Event* e) {
 }
 
 void Hero::launch(const rt::Point& direction) {
-  if (Main::gameState != GameState::Playing || !Main::currentLevel || !Cam) return;
-  auto bug = Main::currentLevel->ladybugs.Take();
+  if (GameSession::gameState != GameState::Playing || !GameSession::currentLevel || !Cam) return;
+  auto bug = GameSession::currentLevel->ladybugs.Take();
   bug->LayerDepth(5);
   bug->UniformScale = 0.5;
   bug->Pos = Pos.clone();
@@ -129,13 +114,13 @@ void Hero::Update(double step) {
   Actor::Update(step);
   if (heroIcon) heroIcon->x(Pos.x);
 
-  const BasicLevel* level = Main::currentLevel.get();
+  const BasicLevel* level = GameSession::currentLevel.get();
   if (level && level->heroF && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_PemmyKiss) &&
       rt::Point::distance(level->heroF->Pos, Pos) < 95 &&
-      std::find(Main::GameProgress.begin(), Main::GameProgress.end(), 5) != Main::GameProgress.end() && Main::game) {
+      std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 5) != GameSession::GameProgress.end() && GameSession::game) {
     auto heart = std::make_shared<Heart>();
     heart->setPosition(100, 370);
-    Main::game->addChild(heart);
+    GameSession::game->addChild(heart);
     ScoreSystem::RegisterAchievement(ScoreSystem::AC_PemmyKiss);
   }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The hero in the boat: he rides it, follows the pointer with his eyes and an aim arrow, faces
 // the side the pointer is on, and throws the ladybug towards the pointer when he may
-// (CanThrow). Getting the permission back after the heroine has fetched the ladybug is also the
-// moment a level whose flowers are all gathered completes.
+// (CanThrow). The level gives the permission back once the heroine has fetched the ladybug
+// (BasicLevel::LadyBugHome).
 //
 //   auto hero = std::make_shared<Hero>();          // arrow in "Front", icon on the game root
 //   cam.Add(hero, "Back");
@@ -56,9 +56,9 @@ class Hero : public Actor {
   /// "idle" 30 ms a frame, "throw" 100 ms, neither loops.
   void InitAnimStates() override;
 
+  /// He may throw: the aim arrow shows.
   [[nodiscard]] bool CanThrow() const { return canThrow_; }
-  /// Shows the arrow for true, hides it for false; true with every flower gathered completes
-  /// the level (the results, after the fireworks on level 30 the first time).
+  /// Gives or takes the permission to throw, with the arrow; nothing else.
   void CanThrow(bool v);
 
   /// A pointer release during play: throws towards the pointer if he may (see CanThrow, the

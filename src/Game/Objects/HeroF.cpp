@@ -13,7 +13,7 @@
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/Sounds.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Display/Stage.hpp"
 
 namespace {
@@ -47,12 +47,12 @@ HeroF::HeroF() : Actor(GameArt::Timeline("HeroF")) {
     SetAnimState("throw");
   };
   handBack_.SetCallback([this] {
-    const BasicLevel* level = Main::currentLevel.get();
+    BasicLevel* level = GameSession::currentLevel.get();
     if (!level || !level->boat || !level->hero) return;
     if (level->boat->Pos.y < Boat::WaterLineY) return;  // in a jump: wait for the landing
     if (Cam) Cam->AttachTo(level->hero);
     handBack_.Stop();
-    level->hero->CanThrow(true);
+    level->LadyBugHome();
   });
   line_.stroke = rt::StrokeStyle{.width = 1, .paint = rt::Paint::solid(0x000000, 0.3)};
   line_.commands.resize(2);
@@ -122,7 +122,7 @@ void HeroF::Pick() {
 
 void HeroF::pickEnded() {
   SetAnimState("idle");
-  if (Main::gameState == GameState::Playing) {
+  if (GameSession::gameState == GameState::Playing) {
     handBack_.Reset();
     handBack_.Start();
   }
@@ -162,8 +162,8 @@ void HeroF::Update(double step) {
   if (!Target) return;
   const std::string& state = AnimState();
   if (rt::Point::distance(Target->Pos, Pos) < PickDistance && state != "pick" && state != "idle") Pick();
-  if (AnimState() == "pick" && Main::currentLevel && Main::currentLevel->basket) {
-    const rt::Point to = Main::currentLevel->basket->Pos - Target->Pos;
+  if (AnimState() == "pick" && GameSession::currentLevel && GameSession::currentLevel->basket) {
+    const rt::Point to = GameSession::currentLevel->basket->Pos - Target->Pos;
     Target->Velocity = to.length() > CarrySpeed ? scaledTo(to, CarrySpeed) : rt::Point{0, 0};
   }
 }

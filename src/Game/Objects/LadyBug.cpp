@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "Engine/Collision/Collisions.hpp"
 #include "Engine/EngineSettings.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Camera2D.hpp"
@@ -11,6 +10,7 @@
 #include "Game/GameConst.hpp"
 #include "Game/GameState.hpp"
 #include "Game/LadyBugHits.hpp"
+#include "Game/LadyBugStep.hpp"
 #include "Game/Objects/Basket.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/GameArt.hpp"
@@ -22,7 +22,7 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/ComboNotif.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"
 
@@ -34,8 +34,8 @@ LadyBug::LadyBug() : Actor(GameArt::Timeline("LadyBug")) {
   SetAnimState("idle");
   animThread.onTick = [this] { SetAnimState(rt::random::next() > 0.5 ? "wave" : "idle"); };
   handOver_.onComplete = [this] {
-    if (Main::currentLevel && Main::currentLevel->heroF)
-      Main::currentLevel->heroF->Throw(std::static_pointer_cast<LadyBug>(self()));
+    if (GameSession::currentLevel && GameSession::currentLevel->heroF)
+      GameSession::currentLevel->heroF->Throw(std::static_pointer_cast<LadyBug>(self()));
   };
 }
 
@@ -46,9 +46,9 @@ void LadyBug::Revive() {
   beingPicked = false;
   oldPos.reset();
   flyTime = 0;
-  bounceRate = 1.5;
-  bounceStep = 0.4;
-  bounceThreshold = 0.1;
+  bounceRate = LadyBugStep::BounceStart;
+  bounceStep = LadyBugStep::BounceStep;
+  bounceThreshold = LadyBugStep::BounceLast;
   flowerThisThrow = 0;
   transported = thrownByPig = false;
   for (std::size_t i = 0; i < fadeCount_; ++i) fades_[i].reset();
@@ -75,8 +75,8 @@ void LadyBug::InitAnimStates() {
 }
 
 void LadyBug::Update(double step) {
-  BasicLevel* level = Main::currentLevel.get();
-  if ((Main::gameState != GameState::Playing && Main::gameState != GameState::Results) || !level) {
+  BasicLevel* level = GameSession::currentLevel.get();
+  if ((GameSession::gameState != GameState::Playing && GameSession::gameState != GameState::Results) || !level) {
     Remove();
     return;
   }
@@ -102,7 +102,7 @@ void LadyBug::Update(double step) {
     ScoreSystem::RegisterAchievement(ScoreSystem::AC_AirTime);
   }
 
-  if (flyTime > 500) bumps();
+  if (flyTime > LadyBugStep::BumpsAfterMs) bumps();
 
   LadyBugHits::HitCreatures(*this, *level);
   if (oldPos) {
@@ -115,19 +115,9 @@ void LadyBug::Update(double step) {
 
   if (std::abs(Rotation) > 4) Rotation = std::copysign(4.0, Rotation);
 
-  const double half = width() / 2;
-  if (Pos.x < half) {
-    Pos.x = half;
-    Velocity.x = -Velocity.x;
-    if (!WaterSafeBelt()) SoundSystem::PlaySound(Sounds::snd_Hit_1);
-  }
-  if (Pos.x > 800 - half) {
-    Pos.x = 800 - half;
-    Velocity.x = -Velocity.x;
-    if (!WaterSafeBelt()) SoundSystem::PlaySound(Sounds::snd_Hit_1);
-  }
+  if (LadyBugStep::Walls(*this) && !WaterSafeBelt()) SoundSystem::PlaySound(Sounds::snd_Hit_1);
 
-  if (Pos.y > WaterY) {
+  if (LadyBugStep::InWater(*this)) {
     WaterBehavior();
     if (Velocity.y > 0.01) {
       Velocity.y /= 2;
@@ -147,32 +137,27 @@ void LadyBug::Update(double step) {
 }
 
 void LadyBug::bumps() {
-  const BasicLevel& level = *Main::currentLevel;
+  const BasicLevel& level = *GameSession::currentLevel;
   if (level.Index > 5 && !WaterSafeBelt()) {
     if (level.basket && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Supermarket))
-      bumpOnce(*level.basket, 1.1, ScoreSystem::AC_Supermarket);
+      bumpOnce(*level.basket, LadyBugStep::BasketLift, ScoreSystem::AC_Supermarket);
     if (level.heroF && !WaterSafeBelt() && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_HitPemmy))
-      bumpOnce(*level.heroF, 1.2, ScoreSystem::AC_HitPemmy);
+      bumpOnce(*level.heroF, LadyBugStep::HeroFLift, ScoreSystem::AC_HitPemmy);
   }
   if (level.boat) bumpBoat();
 }
 
 void LadyBug::bumpOnce(GameObject& other, double factor, Achievement& achievement) {
-  if (Collisions::ResolveCollisionMTD(other, *this) == Collisions::EmptyPoint) return;
-  Velocity.y *= factor;
+  if (!LadyBugStep::Bump(other, *this, factor)) return;
   HeroHitStars(std::static_pointer_cast<GameObject>(self())).Start(false);
   ScoreSystem::RegisterAchievement(achievement);
   SoundSystem::PlaySound(Sounds::snd_Hit_2);
 }
 
 void LadyBug::bumpBoat() {
-  const Boat& boat = *Main::currentLevel->boat;
-  if (bounceRate == bounceThreshold || Collisions::ResolveCollisionMTD(boat, *this) == Collisions::EmptyPoint) return;
-  if (bounceRate - bounceStep < bounceThreshold) bounceStep = bounceRate - bounceThreshold;
-  bounceRate -= bounceStep;
-  Velocity = Velocity * bounceRate;
+  const Boat& boat = *GameSession::currentLevel->boat;
+  if (!LadyBugStep::BounceOffBoat(boat, *this)) return;
   if (bounceRate > 0.7) SoundSystem::PlaySound(Sounds::snd_BugIdle);
-  Velocity.x += boat.Velocity.x / 2;
   if (WaterSafeBelt()) return;
   // A hit in flight: on the hero's head.
   HeroHitStars(std::static_pointer_cast<GameObject>(self())).Start(false);
@@ -180,7 +165,7 @@ void LadyBug::bumpBoat() {
   if (++ScoreSystem::HitsOnTheHead <= 12) {
     const double before = ScoreSystem::Score();
     ScoreSystem::Register(static_cast<double>(GameConst::HitOnTheHead));
-    LadyBugHits::ShowGain(*Main::currentLevel, Pos, before);
+    LadyBugHits::ShowGain(*GameSession::currentLevel, Pos, before);
   }
   SoundSystem::PlaySound(Sounds::snd_Hit_1);
 }
@@ -193,7 +178,7 @@ void LadyBug::WaterBehavior() {
     ComboNotif::Show("Combo x " + std::to_string(flowerThisThrow));
     ScoreSystem::MaxCombo = flowerThisThrow;
   }
-  Splash::At<SplashBig>(*this, {Pos.x, 540}, false, Main::currentLevel ? &Main::currentLevel->bigSplashes : nullptr);
+  Splash::At<SplashBig>(*this, {Pos.x, 540}, false, GameSession::currentLevel ? &GameSession::currentLevel->bigSplashes : nullptr);
   SoundSystem::PlaySound(Sounds::snd_WaterSplash);
   Acceleration.y = 0;
 

@@ -17,13 +17,12 @@
 
 #include "Engine/Objects/Actor.hpp"
 #include "Game/Achievement.hpp"
+#include "Game/LadyBugStep.hpp"
 #include "Runtime/Core/Point.hpp"
 #include "Runtime/Time/Timer.hpp"
 
 class LadyBug : public Actor {
  public:
-  /// Below this y the ladybug is in the water.
-  static constexpr double WaterY = 535;
   /// The hand-over to the heroine comes this long after the first splash, in ms.
   static constexpr unsigned HandOverMs = 1000;
 
@@ -36,9 +35,9 @@ class LadyBug : public Actor {
   std::optional<rt::Point> oldPos;        ///< position at the end of the previous update
   double flyTime = 0;                     ///< ms since the throw, not counting time carried by a pig
   rt::Timer animThread{250, 0};           ///< the floating animation: "wave" or "idle" every 250 ms
-  double bounceRate = 1.5;                ///< current boat-bounce factor
-  double bounceStep = 0.4;                ///< decrease per boat bounce
-  double bounceThreshold = 0.1;           ///< final factor: the boat no longer bounces it
+  double bounceRate = LadyBugStep::BounceStart;      ///< current boat-bounce factor
+  double bounceStep = LadyBugStep::BounceStep;       ///< decrease per boat bounce
+  double bounceThreshold = LadyBugStep::BounceLast;  ///< final factor: the boat no longer bounces it
   int flowerThisThrow = 0;                ///< flowers gathered in this throw
   bool transported = false;               ///< a pig carries it
   bool thrownByPig = false;               ///< the current flight was thrown by a pig
@@ -77,5 +76,4 @@ class LadyBug : public Actor {
   std::array<std::optional<rt::Timer>, MaxFades> fades_;
   std::size_t fadeCount_ = 0;
   rt::Timer handOver_{HandOverMs, 1};  // from the first splash to Pemmy's cast
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for the delayed hand-over
 };

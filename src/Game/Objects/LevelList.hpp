@@ -11,13 +11,13 @@
 
 #include "Game/BasicLevel.hpp"
 #include "Game/GameState.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 
 /// Outside play, takes `creature` out of the current level's `list` (a removed one is simply
 /// not found). The caller holds the creature while this runs: the list may own the last
 /// reference.
 template <class T>
 void LeaveLevelList(T& creature, std::vector<std::shared_ptr<T>> BasicLevel::*list) {
-  if (Main::gameState == GameState::Playing || !Main::currentLevel) return;
-  std::erase_if((*Main::currentLevel).*list, [&](const std::shared_ptr<T>& p) { return p.get() == &creature; });
+  if (GameSession::gameState == GameState::Playing || !GameSession::currentLevel) return;
+  std::erase_if((*GameSession::currentLevel).*list, [&](const std::shared_ptr<T>& p) { return p.get() == &creature; });
 }

@@ -15,7 +15,7 @@
 #include "Game/Particles/HeroHitStars.hpp"
 #include "Game/Particles/RedDotExplosion.hpp"
 #include "Game/Particles/Splash.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Sprite.hpp"
@@ -110,7 +110,7 @@ void particlesSandbox(rt::App& app) {
   running = std::make_unique<Sandbox>();
   Sandbox* s = running.get();
   // Splashes play only while the game plays or shows results.
-  Main::gameState = GameState::Playing;
+  GameSession::gameState = GameState::Playing;
   s->root = std::make_shared<rt::Sprite>();
   app.stage().addChild(s->root);
   s->root->addChild(sky());

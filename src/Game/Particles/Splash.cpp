@@ -4,7 +4,7 @@
 
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Game/GameState.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 Splash::Splash(std::string_view symbol) : Actor(artOf(symbol)) {}
@@ -24,7 +24,7 @@ void Splash::AddedToCamera() {
 }
 
 void Splash::Update(double step) {
-  if (Main::gameState != GameState::Playing && Main::gameState != GameState::Results) Remove();
+  if (GameSession::gameState != GameState::Playing && GameSession::gameState != GameState::Results) Remove();
   Actor::Update(step);
 }
 

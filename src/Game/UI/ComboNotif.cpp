@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Engine/EngineServices.hpp"
 #include "Engine/Tools/Thread.hpp"
-#include "Main.hpp"
-#include "Runtime/App/App.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
@@ -21,12 +21,12 @@ void slideX(ComboNotif& n, double x) { n.x(x); }
 void ComboNotif::timelineSet() { comboLbl = rt::childAs<rt::TextField>(*this, "comboLbl"); }
 
 std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
-  rt::App* app = rt::App::current();
-  if (!app || !Main::game) {
+  rt::SymbolLibrary* symbols = EngineServices::Get().symbols;
+  if (!symbols || !GameSession::game) {
     rt::log::warn("ComboNotif: no game root to show \"{}\" on", text);
     return nullptr;
   }
-  rt::SymbolLibrary& lib = app->symbols();
+  rt::SymbolLibrary& lib = *symbols;
   if (!lib.isRegistered("ComboNotif")) lib.registerClass<ComboNotif>("ComboNotif");
   auto notice = std::dynamic_pointer_cast<ComboNotif>(lib.instantiate("ComboNotif"));
   if (!notice) throw std::logic_error("the symbol ComboNotif is not linked to the class ComboNotif");
@@ -36,11 +36,12 @@ std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
   if (notice->comboLbl) notice->comboLbl->text(text);
   notice->setPosition(OffscreenX, FirstRowY + notice->height() * static_cast<double>(notice->slot_));
   notifSlot[notice->slot_] = 1;
-  Main::game->addChild(notice);
+  GameSession::game->addChild(notice);
 
   rt::Tween::to(notice, slideX, OffscreenX, OffscreenX - notice->width(), SlideSeconds, true,
                 rt::Easing::elasticOut);
   std::weak_ptr<ComboNotif> weak = notice;
+  // Detached: the slot must be freed even when the notice went with its level.
   Thread::Sleep(ShownMs, [weak, slot = notice->slot_] {
     notifSlot[slot] = 0;
     auto n = weak.lock();
@@ -49,6 +50,6 @@ std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
     out->onFinish = [weak](rt::Tween&) {
       if (auto gone = weak.lock()) gone->removeFromParent();
     };
-  });
+  }).Detach();
   return notice;
 }

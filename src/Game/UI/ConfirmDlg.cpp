@@ -2,7 +2,7 @@
 
 #include "Game/ScoreSystem.hpp"
 #include "Game/UI/LevelsScreen.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 
 void ConfirmDlg::Show() {
   if (Visible) return;
@@ -10,7 +10,7 @@ void ConfirmDlg::Show() {
 }
 
 void ConfirmDlg::Yes() {
-  if (Main::game) Main::game->ClearProgress();
+  if (GameSession::root) GameSession::root->ClearProgress();
   Hide();
   // The level selection beneath is rebuilt from the empty progress.
   LevelsScreen::Hide();

@@ -13,7 +13,7 @@ class ConfirmDlg final : public YesNoOverlay<ConfirmDlg> {
   /// Opens the dialog on top of everything, unless it is already up.
   static void Show();
 
-  /// Clears the progress (Main::ClearProgress), closes, rebuilds the level selection.
+  /// Clears the progress (GameSession::Root::ClearProgress), closes, rebuilds the level selection.
   void Yes() override;
   /// Wins "Wise Move", closes.
   void No() override;

@@ -3,7 +3,7 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameSettings.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ void ConfirmQuitToLevels::Show() {
 void ConfirmQuitToLevels::Yes() {
   resume();
   Hide();
-  if (const auto level = Main::currentLevel) level->QuitToLevels();
+  if (const auto level = GameSession::currentLevel) level->QuitToLevels();
 }
 
 void ConfirmQuitToLevels::No() {

@@ -5,7 +5,7 @@
 #include "Engine/Tools/KeyManager.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/UI/Overlay.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 
 void DialogKeys::Bind(KeyManager& keys) {
   keys.Add("Back", "Esc", [] { Back(); });
@@ -19,7 +19,7 @@ void DialogKeys::Back() {
     top->Cancel();
     return;
   }
-  if (const auto level = Main::currentLevel) level->ShowQuitDialog();
+  if (const auto level = GameSession::currentLevel) level->ShowQuitDialog();
 }
 
 void DialogKeys::Confirm() {

@@ -26,7 +26,7 @@
 #include "Game/UI/ConfirmDlg.hpp"
 #include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/TextField.hpp"
@@ -57,7 +57,7 @@ rt::MovieClip* buttonOf(const VerletPoint& p) {
 }
 
 bool completed(int level) {
-  return std::find(Main::GameProgress.begin(), Main::GameProgress.end(), level) != Main::GameProgress.end();
+  return std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), level) != GameSession::GameProgress.end();
 }
 
 void takeHintAway() {
@@ -96,7 +96,7 @@ void LevelsScreen::timelineSet() {
 
 void LevelsScreen::Show() {
   if (instance) return;
-  if (!Main::game || !GameSettings::Cam) {
+  if (!GameSession::game || !GameSettings::Cam) {
     rt::log::warn("LevelsScreen: no game root to show the level selection on");
     return;
   }
@@ -105,7 +105,7 @@ void LevelsScreen::Show() {
   screen->build();
   screen->markProgress();
   // Beneath the camera's layers: the hanging columns are drawn over the bay.
-  Main::game->addChildAt(screen, 0);
+  GameSession::game->addChildAt(screen, 0);
 }
 
 void LevelsScreen::Hide() {
@@ -125,7 +125,7 @@ void LevelsScreen::Hide() {
 
 void LevelsScreen::Reset() {
   // With the root and the camera gone the display is gone too: only forget.
-  if (Main::game && GameSettings::Cam) Hide();
+  if (GameSession::game && GameSettings::Cam) Hide();
   instance.reset();
   Levels.clear();
   scoreHint.reset();
@@ -135,7 +135,7 @@ void LevelsScreen::Reset() {
 }
 
 bool LevelsScreen::CheckProgress(int level) {
-  std::vector<int>& progress = Main::GameProgress;
+  std::vector<int>& progress = GameSession::GameProgress;
   std::sort(progress.begin(), progress.end());
   return progress.empty() || !(progress.back() + 1 < level);
 }
@@ -149,7 +149,7 @@ void LevelsScreen::build() {
 
   // Coming back from a level before the fifth is done makes the boat jump higher (within the
   // boat's own limits).
-  if (LevelPlayed && !Main::GameProgress.empty() && !completed(5)) {
+  if (LevelPlayed && !GameSession::GameProgress.empty() && !completed(5)) {
     if (Boat::JumpingPower() < Boat::MaxJumpingPower) ComboNotif::Show("Jumping Power Up");
     Boat::JumpingPower(Boat::JumpingPower() + 2);
   }
@@ -269,7 +269,7 @@ void LevelsScreen::markProgress() {
     if (auto* b = buttonOf(*Levels[std::size_t(level - 1)])) b->gotoAndStop(f);
   };
   bool first = true;
-  for (const int v : Main::GameProgress) {
+  for (const int v : GameSession::GameProgress) {
     if (!first) frame(v, DoneFrame);
     if (first || v < GameConst::NUMBER_OF_LEVELS) frame(v + 1, NextFrame);
     LevelMarker = v;
@@ -386,12 +386,12 @@ void LevelsScreen::levelClick(VerletPoint& point) {
   const int level = levelOf(point);
   if (scoreHint && !BasicLevel::IsLevelLocked(level)) takeHintAway();
   // A level already on its way in takes no second one.
-  if (Main::currentLevel) return;
+  if (GameSession::currentLevel) return;
   if (CheckProgress(level) || level == 1) {
     SoundSystem::FadeAndStop(Sounds::snd_Blooper, 100);
     SoundSystem::PlaySound(Sounds::snd_TestBell);
     if (auto* b = buttonOf(point)) b->gotoAndStop(DoneFrame);
-    Main::LoadLevel(level, [] { Hide(); });
+    GameSession::LoadLevel(level, [] { Hide(); });
   } else {
     SoundSystem::PlaySound(Sounds::snd_Hit_2);
   }

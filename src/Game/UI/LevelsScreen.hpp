@@ -7,7 +7,7 @@
 // back under its bird.
 //
 //   LevelsScreen::Show();              // from the menu's play button, a quit or finished level
-//   ...                                // a click on level 3: Main::LoadLevel(3, LevelsScreen::Hide)
+//   ...                                // a click on level 3: GameSession::LoadLevel(3, LevelsScreen::Hide)
 //   LevelsScreen::Hide();              // points, sticks and birds leave the camera's "default"
 //
 // The screen is the symbol "LevelsScreen"; the code relies on its placed children scoreLbl,
@@ -54,14 +54,14 @@ class LevelsScreen : public rt::MovieClip {
   /// A level button was pressed since the start of the run or the latest clearing of progress.
   static inline bool LevelPlayed = false;
 
-  /// Builds the screen, marks the level buttons from Main::GameProgress and puts the screen at
+  /// Builds the screen, marks the level buttons from GameSession::GameProgress and puts the screen at
   /// the bottom of the root, beneath the camera's layers. Nothing when one is shown already.
   static void Show();
   /// Clears the camera's "default" layer (points, sticks, birds), takes the screen off the
   /// root and forgets it. Nothing when none is shown.
   static void Hide();
   /// Whether `level` may be started: not beyond the level after the highest completed one.
-  /// Sorts Main::GameProgress in place.
+  /// Sorts GameSession::GameProgress in place.
   static bool CheckProgress(int level);
   /// Every static of the screen back to its start-up value (tests, the end of the run).
   static void Reset();

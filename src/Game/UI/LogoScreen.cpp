@@ -5,7 +5,7 @@
 
 #include "Engine/Tools/Thread.hpp"
 #include "Game/Objects/GameArt.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/DisplayObjectContainer.hpp"
 #include "Runtime/Time/Tween.hpp"
@@ -16,7 +16,7 @@ LogoScreen::LogoScreen() {
 
 void LogoScreen::Show(std::function<void()> onEnd) {
   if (screen) return;
-  if (!Main::game) {
+  if (!GameSession::game) {
     rt::log::warn("LogoScreen: no game root to show the logo on");
     return;
   }
@@ -27,12 +27,9 @@ void LogoScreen::Show(std::function<void()> onEnd) {
   logo->alpha(0);
   fade(0, 1);
   OnEnd = std::move(onEnd);
-  Main::game->addChild(screen);
-  Thread::Sleep(FadeOutAfterMs, [shown = std::weak_ptr<LogoScreen>(screen)] {
-    // A screen closed by a click (or opened anew since) is left alone.
-    if (shown.expired() || shown.lock() != screen) return;
-    fade(1, 0)->onFinish = [](rt::Tween&) { Hide(); };
-  });
+  GameSession::game->addChild(screen);
+  // A screen closed by a click calls this off (Reset).
+  fadeOut_ = Thread::Sleep(FadeOutAfterMs, [] { fade(1, 0)->onFinish = [](rt::Tween&) { Hide(); }; });
 }
 
 void LogoScreen::Hide() {
@@ -49,6 +46,7 @@ void LogoScreen::Reset() {
   OnEnd = nullptr;
   for (const auto& f : fades_) f->stop();
   fades_.clear();
+  fadeOut_.Cancel();
 }
 
 std::shared_ptr<rt::Tween> LogoScreen::fade(double from, double to) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Tools/SleepHandle.hpp"
 #include "Runtime/Display/MovieClip.hpp"
 
 namespace rt {
@@ -43,4 +44,5 @@ class LogoScreen : public rt::MovieClip {
   /// Fades the logo's opacity; the fade ends on its own once the logo is gone.
   static std::shared_ptr<rt::Tween> fade(double from, double to);
   static inline std::vector<std::shared_ptr<rt::Tween>> fades_;
+  static inline SleepHandle fadeOut_;  // the wait before the logo fades out on its own
 };

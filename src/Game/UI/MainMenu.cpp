@@ -20,7 +20,7 @@
 #include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/WaterTemplate.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -37,17 +37,18 @@ rt::Rgb darkened(rt::Rgb c, double k) {
 
 void MainMenu::Show() {
   if (instance) return;
-  if (!Main::game) {
+  if (!GameSession::game) {
     rt::log::warn("MainMenu: no game root to show the menu on");
     return;
   }
   auto menu = GameArt::Make<MainMenu>(type);
   instance = menu;
-  Main::game->addChildAt(menu, 0);
+  GameSession::game->addChildAt(menu, 0);
   // The game starts at low quality so that the first frames come quickly; the menu raises it.
+  // Game-wide, so it holds whether or not the menu is still up by then.
   Thread::Sleep(QualityDelayMs, [] {
     if (GameSettings::Graphics) GameSettings::Graphics->Quality(GraphicsSettings::MEDIUM);
-  });
+  }).Detach();
 }
 
 void MainMenu::Hide() {
@@ -72,7 +73,8 @@ void MainMenu::timelineSet() {
   addEventListener(rt::events::Removed, [this](rt::Event& e) {
     if (e.target() == this) tearDown();
   });
-  Thread::Sleep(WelcomeDelayMs, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); });
+  // Earned by opening the game: a player who leaves the menu at once still gets it.
+  Thread::Sleep(WelcomeDelayMs, [] { ScoreSystem::RegisterAchievement(ScoreSystem::AC_Welcome); }).Detach();
 }
 
 void MainMenu::wireButtons() {

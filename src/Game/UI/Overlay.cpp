@@ -2,20 +2,20 @@
 
 #include <utility>
 
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Time/Easing.hpp"
 #include "Runtime/Time/Tween.hpp"
 
 Overlay* Overlay::Topmost() {
-  if (!Main::game) return nullptr;
-  const auto& children = Main::game->children();
+  if (!GameSession::game) return nullptr;
+  const auto& children = GameSession::game->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (auto* overlay = dynamic_cast<Overlay*>(it->get())) return overlay;
   return nullptr;
 }
 
 void Overlay::SlideIn() {
-  if (Main::game) Main::game->addChild(self());
+  if (GameSession::game) GameSession::game->addChild(self());
   const double top = -height();
   y(top);
   auto weak = std::weak_ptr<Overlay>(std::static_pointer_cast<Overlay>(self()));

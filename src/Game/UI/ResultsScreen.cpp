@@ -21,7 +21,7 @@
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/LevelsScreen.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 #include "Runtime/Time/Easing.hpp"
@@ -45,18 +45,18 @@ void ResultsScreen::timelineSet() {
 
 void ResultsScreen::Show(int level) {
   if (Visible) return;
-  Main::CompleteLevel(level);
+  GameSession::CompleteLevel(level);
   ScoreSystem::RegisterLevelScore(level);
-  if (Main::game) Main::game->SaveProgress();
-  BasicLevel* current = Main::currentLevel.get();
+  GameSession::RequestSave();
+  BasicLevel* current = GameSession::currentLevel.get();
   if (current) current->DisableInteraction();
 
   instance = GameArt::Make<ResultsScreen>("ResultsScreen");
-  if (Main::game) Main::game->addChild(instance);
+  if (GameSession::game) GameSession::game->addChild(instance);
   Visible = true;
   instance->build(level);
 
-  Main::gameState = GameState::Results;
+  GameSession::gameState = GameState::Results;
   if (current && current->hero) current->hero->CanThrow(false);
 }
 
@@ -115,7 +115,7 @@ void ResultsScreen::dropLetter() {
 }
 
 void ResultsScreen::Next() {
-  if (const auto level = Main::currentLevel) level->Remove();
+  if (const auto level = GameSession::currentLevel) level->Remove();
   Hide();
   LevelsScreen::Show();
 }

@@ -7,7 +7,7 @@
 #include "Game/GameState.hpp"
 #include "Game/Objects/GameArt.hpp"
 #include "Game/ScoreSystem.hpp"
-#include "Main.hpp"
+#include "Game/GameSession.hpp"
 
 ScoreDisplay::ScoreDisplay() {
   setTimeline(GameArt::Timeline("ScorePanel"));
@@ -19,8 +19,8 @@ ScoreDisplay::ScoreDisplay() {
 }
 
 void ScoreDisplay::Update(double /*step*/) {
-  const BasicLevel* level = Main::currentLevel.get();
-  const bool playing = level && Main::gameState == GameState::Playing;
+  const BasicLevel* level = GameSession::currentLevel.get();
+  const bool playing = level && GameSession::gameState == GameState::Playing;
   if (visible() != playing) visible(playing);
   if (!playing) return;
   // The score reads as ScoreFormatted shows it: its whole part.

@@ -1,14 +1,14 @@
 #include "Runtime/App/App.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
-#include "Runtime/App/Painter.hpp"
-#include "Runtime/Render/Renderer.hpp"
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Runtime/Render/Renderer.hpp"
 #include "Runtime/Store/DataDir.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 #include "Runtime/Time/Clock.hpp"
@@ -20,9 +20,9 @@ App* currentApp = nullptr;
 constexpr std::string_view kBarsColour = "ink";
 }  // namespace
 
-App::App(Options options)
+App::App(Options options, const PainterMaker& makePainter)
     : options_(std::move(options)),
-      assetsDir_(cairo::findAssetsDir()),
+      assetsDir_(findAssetsDir()),
       dataDir_(options_.dataDir ? std::filesystem::path(*options_.dataDir) : defaultDataDir()),
       settings_(PlayerSettings::load(dataDir_)),
       stage_(std::make_shared<Stage>(800, 600)),
@@ -40,7 +40,7 @@ App::App(Options options)
   else if (!options_.headless)
     setPixelSize(settings_.windowWidth, settings_.windowHeight);
   if (options_.mute) settings_.muted = true;
-  painter_ = std::make_unique<Painter>(assetsDir_);
+  painter_ = makePainter(assetsDir_);
   const auto symbolsDir = assetsDir_ / "symbols";
   if (!std::filesystem::is_directory(symbolsDir))
     throw std::runtime_error("cannot find the game's art in " + symbolsDir.string() +
@@ -65,6 +65,17 @@ App* App::current() { return currentApp; }
 void App::setAudioDevice(std::unique_ptr<AudioDevice> device) {
   device_ = std::move(device);
   if (device_ && !active_) device_->pause(true);
+}
+
+RuntimeServices App::services() {
+  return {.mixer = &mixer_,
+          .sounds = &sounds_,
+          .symbols = symbols_.get(),
+          .settings = &settings_,
+          .pixelsPerUnit = [this] {
+            const Matrix m = stageToPixels();
+            return std::max(std::abs(m.a), std::abs(m.d));
+          }};
 }
 
 void App::setPixelSize(int w, int h) {

@@ -21,18 +21,20 @@
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/FrameLoop.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Render/Painter.hpp"
+#include "Runtime/Services/RuntimeServices.hpp"
 #include "Runtime/Store/PlayerSettings.hpp"
 
 namespace rt {
 
 class SymbolLibrary;
-class Painter;
 
 class App {
  public:
-  /// Sets up the runtime for these options: finds the assets, installs the renderer and the
-  /// fonts, loads the symbol library. Throws std::runtime_error when the assets are unusable.
-  explicit App(Options options);
+  /// Sets up the runtime for these options: finds the assets, has the backend's painter made
+  /// for them (renderer and fonts), loads the symbol library. Throws std::runtime_error when
+  /// the assets are unusable.
+  App(Options options, const PainterMaker& makePainter);
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -49,6 +51,8 @@ class App {
   [[nodiscard]] const std::filesystem::path& dataDir() const { return dataDir_; }
   /// What the player set (volumes, mute, window), from settings.json in the data directory.
   [[nodiscard]] PlayerSettings& settings() { return settings_; }
+  /// What the engine and the game use of this app, for the root to hand them at start-up.
+  [[nodiscard]] RuntimeServices services();
 
   // ---- sound
   /// The mixer every sound plays through (44.1 kHz stereo).

@@ -58,15 +58,15 @@ BlitQueue::~BlitQueue() {
 }
 
 void BlitQueue::blit(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style,
-                     const PixelRect& clip) {
-  if (threads_ == 1) return Blitter::draw(target, source, m, style, &clip);
-  ops_.push_back({&target, &source, m, style, clip, 0});
+                     const PixelRect& clip, const RowSpans* spans) {
+  if (threads_ == 1) return Blitter::draw(target, source, m, style, &clip, spans);
+  ops_.push_back({&target, &source, spans, m, style, clip, 0});
   rows_ = std::max(rows_, target.height());
 }
 
 void BlitQueue::fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb) {
   if (threads_ == 1) return Blitter::fill(target, area, premultipliedArgb);
-  ops_.push_back({&target, nullptr, {}, {}, area, premultipliedArgb});
+  ops_.push_back({&target, nullptr, nullptr, {}, {}, area, premultipliedArgb});
   rows_ = std::max(rows_, target.height());
 }
 
@@ -77,7 +77,7 @@ void BlitQueue::drawBand(int band) const {
     const PixelRect clip = op.clip.intersected(rows);
     if (clip.isEmpty()) continue;
     if (op.source)
-      Blitter::draw(*op.target, *op.source, op.m, op.style, &clip);
+      Blitter::draw(*op.target, *op.source, op.m, op.style, &clip, op.spans);
     else
       Blitter::fill(*op.target, clip, op.value);
   }

@@ -27,7 +27,8 @@ class BlitQueue {
   [[nodiscard]] int threads() const { return threads_; }
 
   /// As Blitter::draw. Source and target must stay as they are until flush().
-  void blit(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip);
+  void blit(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip,
+            const RowSpans* spans = nullptr);
   /// As Blitter::fill.
   void fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb);
   /// Draws everything queued; returns when it is all in the targets.
@@ -38,6 +39,7 @@ class BlitQueue {
   struct Op {
     BitmapData* target;
     const BitmapData* source;  // null: a fill
+    const RowSpans* spans;
     Matrix m;
     BlitStyle style;
     PixelRect clip;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "Runtime/Render/PixelMath.hpp"
+
 namespace rt {
 
 namespace {
@@ -13,19 +15,11 @@ namespace {
 using u32 = std::uint32_t;
 using i64 = std::int64_t;
 using i32 = std::int32_t;
-constexpr u32 kLanes = 0x00FF00FFu;  // red and blue, or alpha and green after a shift by 8
-constexpr int kMaxSide = 16384;      // keeps 16.16 source coordinates inside 32 bits
+using pixel::kLanes;
+using pixel::mul255;
+constexpr int kMaxSide = 16384;  // keeps 16.16 source coordinates inside 32 bits
 
 // ---- pixel arithmetic on two channels at once
-
-/// Every channel times a / 255, rounded (a in 0..255).
-inline u32 mul255(u32 p, u32 a) {
-  u32 rb = (p & kLanes) * a + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
-  u32 ag = ((p >> 8) & kLanes) * a + 0x00800080u;
-  ag = (ag + ((ag >> 8) & kLanes)) & ~kLanes;
-  return rb | ag;
-}
 
 /// p and q mixed, f / 256 of q (f in 0..256).
 inline u32 lerp256(u32 p, u32 q, u32 f) {
@@ -112,10 +106,7 @@ struct Recoloured {
 
 struct Over {
   static constexpr bool kVector = true;
-  void operator()(u32& d, u32 s) const {
-    const u32 sa = s >> 24;
-    d = sa == 255 ? s : s + mul255(d, 255 - sa);
-  }
+  void operator()(u32& d, u32 s) const { d = pixel::over(d, s); }
   V32 operator()(V32 d, V32 s) const { return s + mul255(d, spread(255 - (s >> 24))); }
 };
 
@@ -225,10 +216,20 @@ inline int rowKind(const u32* s, int n) {
   return all1 >= 0xFF000000u ? 1 : any1 == 0 ? -1 : 0;
 }
 
+/// n source pixels onto a row, every pixel through the colour and blend stages.
+template <class Color, class Blend>
+inline void mix(u32* d, const u32* s, int n, const Color& color, const Blend& blend) {
+  int i = 0;
+  if constexpr (Color::kVector && Blend::kVector) {
+    for (; i + 16 <= n; i += 16) put16(d + i, s + i, color, blend);
+    for (; i + 4 <= n; i += 4) put4(d + i, load4(s + i), color, blend);
+  }
+  for (; i < n; ++i) put1(d[i], s[i], color, blend);
+}
+
 /// Combines n source pixels with a target row: the inner loop of translated blits.
 template <class Color, class Blend>
 inline void compose(u32* d, const u32* s, int n, const Color& color, const Blend& blend) {
-  int i = 0;
   // A long row (a backdrop's) is usually solid through and through: one pass tells, and a
   // solid row drawn over is a plain copy at memory speed.
   constexpr int kLongRow = 64;
@@ -239,11 +240,7 @@ inline void compose(u32* d, const u32* s, int n, const Color& color, const Blend
       if (kind == -1) return;
     }
   }
-  if constexpr (Color::kVector && Blend::kVector) {
-    for (; i + 16 <= n; i += 16) put16(d + i, s + i, color, blend);
-    for (; i + 4 <= n; i += 4) put4(d + i, load4(s + i), color, blend);
-  }
-  for (; i < n; ++i) put1(d[i], s[i], color, blend);
+  mix(d, s, n, color, blend);
 }
 
 struct Pixels {
@@ -252,11 +249,39 @@ struct Pixels {
   const u32* src;
   std::size_t srcStride;
   int srcW, srcH;
+  const RowSpans* spans;  // the source's measured rows, or null
 };
+
+/// A translated blit of a source whose rows were measured: only the rows' drawn runs are
+/// visited, and their opaque middles drawn over are copied.
+template <class Color, class Blend>
+void translatedSpans(const Pixels& px, int dx, int dy, const PixelRect& r, const RowSpans& spans, const Color& color,
+                     const Blend& blend) {
+  constexpr bool kCopySolid = std::is_same_v<Color, Plain> && std::is_same_v<Blend, Over>;
+  const int lo = r.x0 - dx, hi = r.x1 - dx;  // the source columns in the clip
+  for (int y = r.y0; y < r.y1; ++y) {
+    const RowSpan& row = spans.row(y - dy);
+    const int a = std::max(lo, int(row.begin)), b = std::min(hi, int(row.end));
+    if (a >= b) continue;
+    u32* d = px.dst + std::size_t(y) * px.dstStride + std::size_t(a + dx);
+    const u32* s = px.src + std::size_t(y - dy) * px.srcStride + std::size_t(a);
+    if constexpr (kCopySolid) {
+      const int sa = std::clamp(int(row.solidBegin), a, b), sb = std::clamp(int(row.solidEnd), sa, b);
+      mix(d, s, sa - a, color, blend);
+      std::memcpy(d + (sa - a), s + (sa - a), std::size_t(sb - sa) * 4);
+      mix(d + (sb - a), s + (sb - a), b - sb, color, blend);
+    } else {
+      mix(d, s, b - a, color, blend);
+    }
+  }
+}
 
 template <class Color, class Blend>
 void translated(const Pixels& px, int dx, int dy, const PixelRect& area, const Color& color, const Blend& blend) {
   const PixelRect r = area.intersected({dx, dy, dx + px.srcW, dy + px.srcH});
+  if (r.isEmpty()) return;
+  // Measured rows skip clear pixels unseen: right unless the colour stage makes clear visible.
+  if (px.spans && color(u32(0)) == 0) return translatedSpans(px, dx, dy, r, *px.spans, color, blend);
   for (int y = r.y0; y < r.y1; ++y)
     compose(px.dst + std::size_t(y) * px.dstStride + std::size_t(r.x0),
             px.src + std::size_t(y - dy) * px.srcStride + std::size_t(r.x0 - dx), r.width(), color, blend);
@@ -555,14 +580,14 @@ PixelRect PixelRect::covering(const Rect& r) {
 }
 
 void Blitter::draw(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style,
-                   const PixelRect* clip) {
+                   const PixelRect* clip, const RowSpans* spans) {
   if (source.width() <= 0 || source.height() <= 0 || source.width() > kMaxSide || source.height() > kMaxSide) return;
   if (m.determinant() == 0 || !std::isfinite(m.determinant())) return;
   PixelRect area = PixelRect::of(target);
   if (clip) area = area.intersected(*clip);
   if (area.isEmpty()) return;
   const Pixels px{target.pixels(), std::size_t(target.width()), source.pixels(), std::size_t(source.width()),
-                  source.width(), source.height()};
+                  source.width(), source.height(), spans && spans->fits(source) ? spans : nullptr};
 
   const ColorTransform ct = ColorTransform{1, 1, 1, std::clamp(style.alpha, 0.0, 1.0)}.concat(style.color);
   if (!ct.isAlphaOnly()) {

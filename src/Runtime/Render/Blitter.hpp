@@ -14,6 +14,7 @@
 #include "Runtime/Core/Matrix.hpp"
 #include "Runtime/Core/Rect.hpp"
 #include "Runtime/Display/BitmapData.hpp"
+#include "Runtime/Render/RowSpans.hpp"
 
 namespace rt {
 
@@ -46,8 +47,10 @@ struct BlitStyle {
 struct Blitter {
   /// Draws `source` into `target` with `sourceToTarget` (source pixel space -> target pixel
   /// space), clipped to `clip` (and to the target). Sources up to 16384 pixels a side.
+  /// `spans`, the source's rows as measured when it was made, spare whole-pixel blits the
+  /// work of finding its clear and opaque pixels (ignored when they are of another size).
   static void draw(BitmapData& target, const BitmapData& source, const Matrix& sourceToTarget,
-                   const BlitStyle& style = {}, const PixelRect* clip = nullptr);
+                   const BlitStyle& style = {}, const PixelRect* clip = nullptr, const RowSpans* spans = nullptr);
   /// Sets every pixel of `area` (clipped to the target) to `premultipliedArgb`.
   static void fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb);
 };

@@ -17,6 +17,7 @@
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/DisplayObject.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Render/RowSpans.hpp"
 
 namespace rt {
 
@@ -42,6 +43,7 @@ struct RasterKey {
 /// ((originX + i) / scaleX, (originY + j) / scaleY) of the object's own space.
 struct Raster {
   BitmapData pixels;
+  RowSpans rows;  // measured when the pixels are drawn
   int originX = 0, originY = 0;
   double scaleX = 1, scaleY = 1;
 };

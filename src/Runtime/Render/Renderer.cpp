@@ -14,6 +14,7 @@
 #include "Runtime/Render/BlitQueue.hpp"
 #include "Runtime/Render/Blitter.hpp"
 #include "Runtime/Render/Glow.hpp"
+#include "Runtime/Render/PathFiller.hpp"
 
 namespace rt {
 
@@ -164,10 +165,11 @@ class Surface {
   [[nodiscard]] BlitQueue* queue() const { return queue_; }
   /// For sizes, and as the source of a blit once synced.
   [[nodiscard]] const BitmapData& bitmap() const { return *bitmap_; }
-  void blit(const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip) {
+  void blit(const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip,
+            const RowSpans* spans = nullptr) {
     syncCanvas();
-    if (queue_) return queue_->blit(*bitmap_, source, m, style, clip);
-    Blitter::draw(*bitmap_, source, m, style, &clip);
+    if (queue_) return queue_->blit(*bitmap_, source, m, style, clip, spans);
+    Blitter::draw(*bitmap_, source, m, style, &clip, spans);
   }
   void fill(const PixelRect& area, std::uint32_t premultipliedArgb) {
     syncCanvas();
@@ -185,6 +187,11 @@ class Surface {
   void syncCanvas() {
     if (canvasDrew_) canvas_->sync();
     canvasDrew_ = false;
+  }
+  /// The pixels, for drawing into directly: everything queued or drawn so far is in them.
+  BitmapData& pixels() {
+    finish();
+    return *bitmap_;
   }
   /// Everything drawn so far is in the pixels.
   void finish() {
@@ -232,6 +239,7 @@ struct Renderer::Impl {
   Surface frame;  // the last renderStage target
   BlitQueue queue;
   std::vector<std::unique_ptr<Layer>> layers;
+  PathFiller filler;  // drawings that change every frame
   double lastScale = 1;  // most objects share a scale: its bucket is remembered
   std::int32_t lastBucket = 0;
 
@@ -290,22 +298,22 @@ struct Renderer::Impl {
       return drawBitmap(*b, m, ct, blend, p);
     } else if (const auto* t = dynamic_cast<const TextField*>(&o)) {
       if (t->text().empty()) return;
-      return drawContent(o, RasterKind::Text, t->contentVersion(), t->localBounds(), [] { return false; }, m, ct, blend,
-                         p, straight, [t](Canvas& c) { paintText(c, *t); });
+      return drawContent(o, RasterKind::Text, t->contentVersion(), t->localBounds(), nullptr, [] { return false; }, m,
+                         ct, blend, p, straight, [t](Canvas& c) { paintText(c, *t); });
     }
     if (!g || g->empty()) return;
-    drawContent(o, RasterKind::Graphics, g->version(), g->bounds(), [g] { return overlaps(*g); }, m, ct, blend, p,
+    drawContent(o, RasterKind::Graphics, g->version(), g->bounds(), g, [g] { return overlaps(*g); }, m, ct, blend, p,
                 straight, [g](Canvas& c) { paintGraphics(c, *g); });
   }
 
   /// Vector content or text: blitted from its raster, or drawn straight when it cannot or
   /// should not be kept.
   /// `overlapping()` tells whether pieces of the content lie on each other (asked only when
-  /// drawing straight: it reads all of the drawing).
+  /// drawing straight: it reads all of the drawing). `g` is the content's drawing, if any.
   template <class Overlapping, class Paint>
   void drawContent(const DisplayObject& o, RasterKind kind, std::uint64_t version, const Rect& bounds,
-                   const Overlapping& overlapping, const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p,
-                   bool straight, const Paint& paint) {
+                   const Graphics* g, const Overlapping& overlapping, const Matrix& m, const ColorTransform& ct,
+                   BlendMode blend, Pass& p, bool straight, const Paint& paint) {
     if (bounds.isEmpty()) return;
     const PixelRect area = grown(PixelRect::covering(m.applyToRect(bounds)), 2).intersected(p.clip);
     if (area.isEmpty()) return;
@@ -318,7 +326,12 @@ struct Renderer::Impl {
     if (!e.holds(version)) {
       if (e.isVolatile()) {
         e.raster.pixels = BitmapData();
+        e.raster.rows.clear();
         e.rasterVersion = 0;
+        const bool ownFill = g && blend == BlendMode::Normal && PathFiller::handles(*g);
+        // Ours draws pieces one over the other: see-through overlapping pieces need a group.
+        if (ownFill && !(ct.alphaMul < 1 && overlapping()))
+          return filler.draw(p.surface.pixels(), *g, m, ct, area, p.look.tolerance);
         return drawStraight(area, overlapping(), m, ct, blend, p, paint);
       }
       makeRaster(e.raster, bounds, sx, sy, 1, 1, p, [&](Surface& s, const Matrix& toRaster) {
@@ -377,7 +390,10 @@ struct Renderer::Impl {
         Pass inner{s, PixelRect::of(raster.pixels), p.quality, p.look, p.depth};
         drawBody(o, toRaster, {}, BlendMode::Normal, inner, Root::Raster);
       });
-      if (glow) Glow::apply(raster.pixels, *glow, sx, sy);
+      if (glow) {
+        Glow::apply(raster.pixels, *glow, sx, sy);
+        raster.rows.measure(raster.pixels);  // the glow reaches beyond the drawing
+      }
     };
     if (!owner.cacheEnabled_ || !cacheable(o)) {
       Raster once;
@@ -449,6 +465,7 @@ struct Renderer::Impl {
     draw(s, Matrix::translation(-x0, -y0) * Matrix::scaling(sx, sy));
     s.finish();
     raster.pixels.touch();
+    raster.rows.measure(raster.pixels);
   }
 
   void blitRaster(const Raster& raster, const Matrix& m, const ColorTransform& ct, BlendMode blend, Filter filter, Pass& p) {
@@ -458,7 +475,8 @@ struct Renderer::Impl {
     style.color = ct;
     style.blend = blend;
     style.filter = filter;
-    p.surface.blit(raster.pixels, snapped(m * toObject, raster.pixels.width(), raster.pixels.height()), style, p.clip);
+    p.surface.blit(raster.pixels, snapped(m * toObject, raster.pixels.width(), raster.pixels.height()), style, p.clip,
+                   &raster.rows);
   }
 };
 

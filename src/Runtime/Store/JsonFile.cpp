@@ -1,5 +1,7 @@
 #include "Runtime/Store/JsonFile.hpp"
 
+#include <atomic>
+
 #include "Runtime/Core/JsonDepth.hpp"
 #include "Runtime/Core/Log.hpp"
 
@@ -232,7 +234,8 @@ json JsonFile::load() {
 }
 
 namespace {
-std::uint64_t completedSaves = 0;
+// Counted by the save worker, read by the web page's mirror on the main thread.
+std::atomic<std::uint64_t> completedSaves = 0;
 }  // namespace
 
 std::uint64_t JsonFile::savesCompleted() { return completedSaves; }

@@ -230,9 +230,9 @@ TEST_F(ThreadTest, SleepCallsOnceThenRemovesItsThread) {
   std::vector<int> calls;
   Thread::Sleep(300, [&] {
     calls.push_back(int(now()));
-    Thread::Sleep(100, [&] { calls.push_back(int(now())); });  // sleeping again from inside
-  });
-  Thread::Sleep(50, nullptr);  // no callable: still ends and goes away
+    Thread::Sleep(100, [&] { calls.push_back(int(now())); }).Detach();  // sleeping again from inside
+  }).Detach();
+  Thread::Sleep(50, nullptr).Detach();  // no callable: still ends and goes away
   EXPECT_EQ(Thread::PendingSleeps(), before + 2);
   advance(1000);
   EXPECT_EQ(calls, (std::vector<int>{300, 400}));

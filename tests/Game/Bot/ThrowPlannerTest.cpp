@@ -5,19 +5,10 @@
 
 #include "Game/Bot/FlightSim.hpp"
 #include "Game/Bot/ThrowPlanner.hpp"
+#include "PlannerBay.hpp"
 
-namespace {
-
-FlightSim::Target flower(double x, double y) {
-  FlightSim::Target t;
-  t.box = {x - 10, y - 10, 20, 20};
-  t.pos = {x, y};
-  return t;
-}
-
-constexpr double Strength = 14;
-
-}  // namespace
+using plannertest::flower;
+using plannertest::Strength;
 
 TEST(ThrowPlannerTest, AimsAtTheFlowersFromWhereTheBoatIs) {
   FlightSim sim;

@@ -133,11 +133,11 @@ TEST_F(Creatures, AFishLivesFiveSecondsAtMostAndGoesAtOnceOutsidePlayAndResults)
   vt.wait(100);
   EXPECT_FALSE(inScene(*hanging));
 
-  Main::gameState = GameState::Results;
+  GameSession::gameState = GameState::Results;
   auto results = jump(*this, 400, 1);
   frame();
   EXPECT_TRUE(inScene(*results));
-  Main::gameState = GameState::Stopped;
+  GameSession::gameState = GameState::Stopped;
   frame();
   EXPECT_FALSE(inScene(*results));
 }

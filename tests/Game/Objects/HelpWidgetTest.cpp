@@ -23,7 +23,7 @@ const char* kCardAboveFlower = R"({
 
 /// The overview's overlay on the root, found by its level title; null when none is shown.
 rt::MovieClip* overlay() {
-  for (const auto& child : Main::game->children())
+  for (const auto& child : GameSession::game->children())
     if (auto* clip = dynamic_cast<rt::MovieClip*>(child.get()); clip && clip->getChildByName("levelLbl")) return clip;
   return nullptr;
 }

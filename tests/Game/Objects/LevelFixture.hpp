@@ -25,7 +25,7 @@
 #include "Game/Objects/LadyBug.hpp"
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -80,7 +80,7 @@ struct Level : ::testing::Test {
     if (!layouts.empty()) game->app->symbols().loadText(R"({"symbols": )" + layouts + "}", "test-layouts.json");
     game->app->symbols().validate();
     game->start();
-    if (!progress.empty()) Main::GameProgress = progress;
+    if (!progress.empty()) GameSession::GameProgress = progress;
   }
   void TearDown() override {
     // The game fixture tears down a level left in play before its runtime goes.
@@ -95,7 +95,7 @@ struct Level : ::testing::Test {
 
   /// The game's assets folder as links to its parts, the levels left out.
   static std::filesystem::path assetsWithoutLevels() {
-    const auto real = rt::cairo::findAssetsDir();
+    const auto real = rt::findAssetsDir();
     const auto copy = testsupport::freshDir(testName() + "-assets");
     for (const auto& entry : std::filesystem::directory_iterator(real))
       if (entry.path().filename() != "levels")
@@ -129,7 +129,7 @@ struct Level : ::testing::Test {
   }
 
   // ---- the level and its parts
-  [[nodiscard]] static BasicLevel& level() { return *Main::currentLevel; }
+  [[nodiscard]] static BasicLevel& level() { return *GameSession::currentLevel; }
   [[nodiscard]] static Camera2D& cam() { return *GameSettings::Cam; }
   [[nodiscard]] static std::shared_ptr<LadyBug> bug() {
     auto bugs = GameSettings::Cam->GetGameObjects<LadyBug>();
@@ -150,15 +150,15 @@ struct Level : ::testing::Test {
   /// interstitial the level asked for as it began, the rating question a finished level asked):
   /// a card keeps presses to itself, so a throw under it would throw nothing.
   bool untilPlaying() {
-    if (!runUntil([] { return Main::gameState == GameState::Playing; })) return false;
-    if (!runUntil([] { return !Main::game->ifAddStillLoading; }, 5000)) return false;
-    if (rt::Advertising* ads = Main::game->Ads(); ads && ads->showing()) ads->dismiss();
-    if (rt::RatePrompt* rate = Main::game->Rate(); rate && rate->showing()) rate->close();
+    if (!runUntil([] { return GameSession::gameState == GameState::Playing; })) return false;
+    if (!runUntil([this] { return !game->root->ifAddStillLoading; }, 5000)) return false;
+    if (rt::Advertising* ads = game->root->Ads(); ads && ads->showing()) ads->dismiss();
+    if (rt::RatePrompt* rate = game->root->Rate(); rate && rate->showing()) rate->close();
     return true;
   }
   /// The throw is over: the heroine has brought the ladybug home and the hero may throw.
   bool untilHome() {
-    return runUntil([] { return Main::currentLevel && Main::currentLevel->hero->CanThrow() && !bug(); }, 30000);
+    return runUntil([] { return GameSession::currentLevel && GameSession::currentLevel->hero->CanThrow() && !bug(); }, 30000);
   }
 
   // ---- input, in screen coordinates

@@ -33,7 +33,7 @@ TEST_F(LevelLists, ACreatureRemovedOutsidePlayLeavesItsListAndDuringPlayStaysInI
   fish->Remove();
   EXPECT_TRUE(listed(level().fishBin, *fish));
 
-  Main::gameState = GameState::Stopped;
+  GameSession::gameState = GameState::Stopped;
   for (int twice = 0; twice < 2; ++twice) {  // a second removal changes nothing
     fish->Remove();
     gull->Remove();
@@ -42,7 +42,7 @@ TEST_F(LevelLists, ACreatureRemovedOutsidePlayLeavesItsListAndDuringPlayStaysInI
   EXPECT_FALSE(listed(level().fishBin, *fish));
   EXPECT_FALSE(listed(level().seagullBin, *gull));
   EXPECT_FALSE(listed(level().pigBin, *pig));
-  Main::gameState = GameState::Playing;
+  GameSession::gameState = GameState::Playing;
 }
 
 }  // namespace

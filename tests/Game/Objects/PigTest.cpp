@@ -28,7 +28,7 @@ struct PigGame : ::testing::Test {
   void SetUp() override {
     game.start();
     RegisterGameObjectClasses(game.app->symbols());
-    Main::gameState = GameState::Playing;
+    GameSession::gameState = GameState::Playing;
     pig = std::dynamic_pointer_cast<Pig>(game.app->symbols().instantiate("Pig"));
     ASSERT_TRUE(pig);
     ASSERT_TRUE(pig->colArea);

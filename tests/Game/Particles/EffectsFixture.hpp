@@ -35,11 +35,11 @@ struct EffectsScene : enginetest::Scene {
     HelpersUtils::resetInstance();
     registry.Skins.Library(&art);
     rt::random::seed(11);
-    Main::gameState = GameState::Playing;
+    GameSession::gameState = GameState::Playing;
   }
   void TearDown() override {
     ParticleManager::resetInstance();
-    Main::gameState = GameState::Initialized;
+    GameSession::gameState = GameState::Initialized;
     Scene::TearDown();
   }
 

@@ -49,7 +49,7 @@ TEST_F(Splashes, ASplashPlaysOnceAndRemovesItselfUnlessTheGameLeavesPlayAndResul
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Main::gameState = c.state;
+    GameSession::gameState = c.state;
     auto s = std::make_shared<SplashBig>();
     cam->Add(s, "Back");
     const AnimStateRecord& start = s->AnimStates.at("start");

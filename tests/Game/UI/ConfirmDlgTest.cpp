@@ -22,7 +22,7 @@ struct ClearDialog : ::testing::Test {
   rt::Stage& stage = game.app->stage();
 
   void SetUp() override {
-    Main::GameProgress = {0, 1, 2};
+    GameSession::GameProgress = {0, 1, 2};
     ScoreSystem::MaxScores.emplace(30, 0.0);
     (*ScoreSystem::MaxScores)[0] = 120;
     ScoreSystem::FinalScore(120);
@@ -44,7 +44,7 @@ TEST_F(ClearDialog, NoKeepsEverythingAndIsAWiseMove) {
   screentest::clickOn(stage, *ConfirmDlg::instance->noBtn);
   EXPECT_FALSE(ConfirmDlg::Visible);
   EXPECT_EQ(shown(root), 0);
-  EXPECT_EQ(Main::GameProgress, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(GameSession::GameProgress, (std::vector<int>{0, 1, 2}));
   EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), 120);
   EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice));
   EXPECT_EQ(game.readStore()["progress"], nlohmann::json({0, 1, 2}));
@@ -65,7 +65,7 @@ TEST_F(ClearDialog, YesWipesTheProgressSavesItAndRebuildsTheLevelSelection) {
   EXPECT_EQ(LevelsScreen::LevelMarker, 0) << "only level 1 is open";
   EXPECT_FALSE(ConfirmDlg::Visible);
   EXPECT_EQ(shown(root), 0);
-  EXPECT_EQ(Main::GameProgress, std::vector<int>{0});
+  EXPECT_EQ(GameSession::GameProgress, std::vector<int>{0});
   EXPECT_FALSE(ScoreSystem::MaxScores);
   EXPECT_TRUE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice));
   EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_ClearScores));

@@ -39,7 +39,7 @@ TEST_F(QuitDialog, NoResumesThePlayExactlyWhereItWasPaused) {
   pressQuit();
   ASSERT_TRUE(ConfirmQuitToLevels::Visible);
   EXPECT_TRUE(cam().paused);
-  EXPECT_EQ(Main::game->children().back(), ConfirmQuitToLevels::instance) << "on top of everything";
+  EXPECT_EQ(GameSession::game->children().back(), ConfirmQuitToLevels::instance) << "on top of everything";
   const rt::Point bugAt = bug()->Pos, velocity = bug()->Velocity, boatAt = level().boat->Pos;
 
   game->run(3000);
@@ -47,7 +47,7 @@ TEST_F(QuitDialog, NoResumesThePlayExactlyWhereItWasPaused) {
   game->frame();
   EXPECT_TRUE(cam().paused);
   int dialogs = 0;
-  for (const auto& child : Main::game->children()) dialogs += dynamic_cast<ConfirmQuitToLevels*>(child.get()) != nullptr;
+  for (const auto& child : GameSession::game->children()) dialogs += dynamic_cast<ConfirmQuitToLevels*>(child.get()) != nullptr;
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(bug()->Pos, bugAt);
   EXPECT_EQ(level().boat->Pos, boatAt);
@@ -58,7 +58,7 @@ TEST_F(QuitDialog, NoResumesThePlayExactlyWhereItWasPaused) {
   EXPECT_FALSE(cam().paused);
   EXPECT_EQ(bug()->Pos, bugAt);
   EXPECT_EQ(bug()->Velocity, velocity);
-  EXPECT_EQ(Main::gameState, GameState::Playing);
+  EXPECT_EQ(GameSession::gameState, GameState::Playing);
   game->frame();
   EXPECT_NE(bug()->Pos, bugAt) << "the flight goes on";
   ASSERT_TRUE(untilHome()) << "and the throw ends as any other";
@@ -66,18 +66,18 @@ TEST_F(QuitDialog, NoResumesThePlayExactlyWhereItWasPaused) {
 
 TEST_F(QuitDialog, YesLeavesForTheLevelSelectionWithoutAScore) {
   inFlight();
-  const auto progress = Main::GameProgress;
+  const auto progress = GameSession::GameProgress;
   pressQuit();
   ASSERT_TRUE(ConfirmQuitToLevels::Visible);
   screentest::clickOn(stage(), *ConfirmQuitToLevels::instance->yesBtn);
   EXPECT_FALSE(ConfirmQuitToLevels::Visible);
-  EXPECT_FALSE(Main::currentLevel);
-  EXPECT_EQ(Main::gameState, GameState::Stopped);
+  EXPECT_FALSE(GameSession::currentLevel);
+  EXPECT_EQ(GameSession::gameState, GameState::Stopped);
   EXPECT_FALSE(cam().paused);
   EXPECT_TRUE(LevelsScreen::instance) << "the level selection comes next";
   EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::music_IntroLevels));
   EXPECT_FALSE(ScoreSystem::MaxScores) << "no score is recorded";
-  EXPECT_EQ(Main::GameProgress, progress);
+  EXPECT_EQ(GameSession::GameProgress, progress);
 }
 
 TEST_F(QuitDialog, TheQuitButtonAsksNothingBeforePlayBegins) {

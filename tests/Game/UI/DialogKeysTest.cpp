@@ -28,14 +28,14 @@ TEST(DialogKeys, EscapeIsTheTopmostDialogsNoAndEnterItsYes) {
     unsigned key;
     std::function<bool()> expected;
   };
-  const auto progressKept = [] { return Main::GameProgress.size() == 3; };
+  const auto progressKept = [] { return GameSession::GameProgress.size() == 3; };
   const Case cases[] = {
       {"help, Escape: closed", HelpScreen::Show, rt::keys::Escape, [] { return !HelpScreen::Visible; }},
       {"help, Enter: still up", HelpScreen::Show, rt::keys::Enter, [] { return HelpScreen::Visible; }},
       {"clear, Escape: no", ConfirmDlg::Show, rt::keys::Escape,
        [&] { return !ConfirmDlg::Visible && progressKept() && !ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice); }},
       {"clear, Enter: yes", ConfirmDlg::Show, rt::keys::Enter,
-       [] { return !ConfirmDlg::Visible && Main::GameProgress.size() == 1; }},
+       [] { return !ConfirmDlg::Visible && GameSession::GameProgress.size() == 1; }},
       {"help over clear, Escape: help only", [] { ConfirmDlg::Show(); HelpScreen::Show(); }, rt::keys::Escape,
        [] { return !HelpScreen::Visible && ConfirmDlg::Visible; }},
       {"nothing up, Escape: nothing", [] {}, rt::keys::Escape, [&] { return progressKept(); }},
@@ -44,7 +44,7 @@ TEST(DialogKeys, EscapeIsTheTopmostDialogsNoAndEnterItsYes) {
     SCOPED_TRACE(c.what);
     gametest::Game game{"dialog-keys"};
     game.start();
-    Main::GameProgress = {0, 1, 2};
+    GameSession::GameProgress = {0, 1, 2};
     c.open();
     screentest::pressKey(game, c.key);
     EXPECT_TRUE(c.expected());
@@ -72,21 +72,21 @@ TEST_F(Level, EscapeInPlayAsksToQuitAgainAnswersNoAndEnterLeaves) {
   screentest::pressKey(*game, rt::keys::Escape);
   EXPECT_FALSE(ConfirmQuitToLevels::Visible);
   EXPECT_FALSE(cam().paused);
-  EXPECT_TRUE(Main::currentLevel);
+  EXPECT_TRUE(GameSession::currentLevel);
   screentest::pressKey(*game, rt::keys::Escape);
   ASSERT_TRUE(ConfirmQuitToLevels::Visible);
   screentest::pressKey(*game, rt::keys::Enter);
   EXPECT_FALSE(ConfirmQuitToLevels::Visible);
-  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_FALSE(GameSession::currentLevel);
 }
 
 TEST_F(Level, AKeyThatClosesTheInterstitialDoesNothingElse) {
   start(1);  // level 1 asks for an interstitial as play begins
-  ASSERT_TRUE(runUntil([] { return Main::gameState == GameState::Playing; }));
-  rt::Advertising& ads = *Main::game->Ads();
+  ASSERT_TRUE(runUntil([] { return GameSession::gameState == GameState::Playing; }));
+  rt::Advertising& ads = *game->root->Ads();
   for (const unsigned key : {rt::keys::Escape, unsigned('M'), rt::keys::Enter}) {
     SCOPED_TRACE(key);
-    if (key != rt::keys::Escape) Main::game->showAdd();  // the next card
+    if (key != rt::keys::Escape) game->root->showAdd();  // the next card
     ASSERT_TRUE(runUntil([&] { return ads.showing(); }, 5000));
     const int muted = SoundSystem::Mixer->Mute();
     screentest::pressKey(*game, key);
@@ -94,7 +94,7 @@ TEST_F(Level, AKeyThatClosesTheInterstitialDoesNothingElse) {
     EXPECT_FALSE(ConfirmQuitToLevels::Visible);
     EXPECT_FALSE(cam().paused);
     EXPECT_EQ(SoundSystem::Mixer->Mute(), muted);
-    EXPECT_TRUE(Main::currentLevel);
+    EXPECT_TRUE(GameSession::currentLevel);
   }
   // With the card gone the keys are the game's again.
   screentest::pressKey(*game, rt::keys::Escape);

@@ -34,13 +34,13 @@ struct LevelsScreenTest : ::testing::Test {
   rt::Stage& stage = game.app->stage();
 
   ~LevelsScreenTest() override {
-    if (Main::currentLevel) Main::currentLevel->Remove();
+    if (GameSession::currentLevel) GameSession::currentLevel->Remove();
   }
 
   /// The screen for this progress list, in place of the menu of the start, after one frame
   /// (which places the hanging points).
   LevelsScreen& show(std::vector<int> progress = {0}) {
-    Main::GameProgress = std::move(progress);
+    GameSession::GameProgress = std::move(progress);
     MainMenu::Hide();
     LevelsScreen::Show();
     game.frame();
@@ -153,10 +153,10 @@ TEST_F(LevelsScreenTest, TheTotalShowsNoScoresUntilThereIsOneThenWithCommas) {
 }
 
 TEST_F(LevelsScreenTest, CheckProgressOpensTheDoneLevelsAndTheOneAfterAndSortsTheList) {
-  Main::GameProgress = {0, 3, 1, 2};
+  GameSession::GameProgress = {0, 3, 1, 2};
   const std::map<int, bool> expected{{1, true}, {2, true}, {3, true}, {4, true}, {5, false}, {30, false}};
   for (const auto& [level, open] : expected) EXPECT_EQ(LevelsScreen::CheckProgress(level), open) << level;
-  EXPECT_EQ(Main::GameProgress, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(GameSession::GameProgress, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(LevelsScreenTest, PointingAtALevelLiftsItAndShowsItsHint) {
@@ -253,7 +253,7 @@ TEST_F(LevelsScreenTest, AClosedLevelAnswersHit2AndStillCountsAsPlayed) {
   click(5);
   EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::snd_Hit_2));
   EXPECT_TRUE(LevelsScreen::LevelPlayed);
-  EXPECT_FALSE(Main::currentLevel);
+  EXPECT_FALSE(GameSession::currentLevel);
   EXPECT_EQ(frameOf(5), 1);
   EXPECT_TRUE(LevelsScreen::scoreHint) << "a closed level keeps its hint";
   game.run(500);
@@ -264,14 +264,14 @@ TEST_F(LevelsScreenTest, AnOpenLevelStartsAndTheScreenHides100msLater) {
   show({0, 1, 2, 3});
   const std::weak_ptr<LevelsScreen> screen = LevelsScreen::instance;
   click(4);
-  ASSERT_TRUE(Main::currentLevel);
-  EXPECT_EQ(Main::currentLevel->Index, 4);
+  ASSERT_TRUE(GameSession::currentLevel);
+  EXPECT_EQ(GameSession::currentLevel->Index, 4);
   EXPECT_TRUE(LevelsScreen::LevelPlayed);
   EXPECT_TRUE(SoundSystem::IsPlaying(Sounds::snd_TestBell));
   EXPECT_EQ(frameOf(4), 2) << "shown done while it loads";
   EXPECT_TRUE(LevelsScreen::scoreHint) << "the next level is not done yet: its hint stays until the screen goes";
   click(3);
-  EXPECT_EQ(Main::currentLevel->Index, 4) << "a second choice while the first loads changes nothing";
+  EXPECT_EQ(GameSession::currentLevel->Index, 4) << "a second choice while the first loads changes nothing";
 
   game.wait(99);
   EXPECT_TRUE(LevelsScreen::instance);
@@ -290,9 +290,9 @@ TEST_F(LevelsScreenTest, QuittingALevelComesBackHereAndClearingProgressForgetsTh
   click(1);
   EXPECT_FALSE(LevelsScreen::scoreHint) << "a done level takes its hint away";
   game.run(200);
-  ASSERT_TRUE(Main::currentLevel);
-  Main::currentLevel->QuitToLevels();
-  EXPECT_FALSE(Main::currentLevel);
+  ASSERT_TRUE(GameSession::currentLevel);
+  GameSession::currentLevel->QuitToLevels();
+  EXPECT_FALSE(GameSession::currentLevel);
   ASSERT_TRUE(LevelsScreen::instance);
   EXPECT_EQ(LevelsScreen::Levels.size(), 30u);
   // Coming back with level 5 not done would give the boat more jumping power, but it is at its

@@ -60,9 +60,9 @@ struct Results : Level {
 TEST_F(Results, OpeningRecordsTheLevelSavesItAndEndsThePlay) {
   complete();
 
-  EXPECT_EQ(Main::gameState, GameState::Results);
-  EXPECT_EQ(Main::game->children().back(), ResultsScreen::instance) << "on top of everything";
-  EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 7), 1);
+  EXPECT_EQ(GameSession::gameState, GameState::Results);
+  EXPECT_EQ(GameSession::game->children().back(), ResultsScreen::instance) << "on top of everything";
+  EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 7), 1);
   ASSERT_TRUE(ScoreSystem::MaxScores);
   EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[6], ScoreSystem::Score());
   EXPECT_EQ(ResultsScreen::instance->scoreLbl->text(), ScoreSystem::ScoreFormatted());
@@ -80,6 +80,31 @@ TEST_F(Results, OpeningRecordsTheLevelSavesItAndEndsThePlay) {
   game->run(600);
   EXPECT_EQ(bug(), nullptr);
   EXPECT_FALSE(level().hero->CanThrow());
+}
+
+TEST_F(Results, TheLevelCompletesOnceWhenTheLadybugIsHomeNeverThroughTheThrowPermission) {
+  start(7, kOneFlower, {0, 1, 2, 3, 4, 5, 6});
+  ASSERT_TRUE(untilPlaying());
+  BasicLevel& played = level();
+  played.FlowersGathered = played.TotalFlowers;  // every flower gathered, the ladybug still out
+
+  played.hero->CanThrow(true);
+  played.hero->CanThrow(false);
+  EXPECT_FALSE(ResultsScreen::Visible) << "giving or taking the throw opens nothing";
+  EXPECT_FALSE(played.Completed());
+
+  played.LadyBugHome();
+  EXPECT_TRUE(played.Completed());
+  EXPECT_TRUE(ResultsScreen::Visible);
+  EXPECT_FALSE(played.hero->CanThrow());
+  EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 7), 1);
+
+  // Closed and asked again, the completed level opens no second results.
+  ResultsScreen::Hide();
+  played.LadyBugHome();
+  played.Complete();
+  EXPECT_FALSE(ResultsScreen::Visible);
+  EXPECT_FALSE(played.hero->CanThrow());
 }
 
 TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) {
@@ -132,8 +157,8 @@ TEST_F(Results, TheNextButtonWorksAtAnyTimeAndLeavesNothingBehind) {
   screentest::clickOn(stage(), *ResultsScreen::instance->nextBtn);
   EXPECT_FALSE(ResultsScreen::Visible);
   EXPECT_FALSE(ResultsScreen::instance);
-  EXPECT_FALSE(Main::currentLevel);
-  EXPECT_EQ(Main::gameState, GameState::Stopped);
+  EXPECT_FALSE(GameSession::currentLevel);
+  EXPECT_EQ(GameSession::gameState, GameState::Stopped);
   EXPECT_TRUE(LevelsScreen::instance) << "the level selection comes next";
   for (const auto& anchor : anchors) EXPECT_FALSE(anchor->parent()) << "the bursts' anchor goes";
   const auto& systems = ParticleManager::getInstance().Systems();
@@ -160,7 +185,7 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
     ScoreSystem::ResetEverything();
     ScoreSystem::MaxScores.reset();
     ScoreSystem::ResetFinalScore();
-    Main::GameProgress = {0};
+    GameSession::GameProgress = {0};
     for (double score : {c.first, c.second}) {
       ScoreSystem::Score(score);
       ResultsScreen::Show(3);
@@ -172,7 +197,7 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
       ResultsScreen::Show(3);  // a second call while it is up records nothing more
       ResultsScreen::Hide();
     }
-    EXPECT_EQ(Main::GameProgress, (std::vector<int>{0, 3}));
+    EXPECT_EQ(GameSession::GameProgress, (std::vector<int>{0, 3}));
     EXPECT_DOUBLE_EQ((*ScoreSystem::MaxScores)[2], c.best);
     EXPECT_DOUBLE_EQ(ScoreSystem::FinalScore(), c.total);
   }
@@ -200,9 +225,9 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
     }, 30000));
     EXPECT_EQ(fireworks, firstTime);
     EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks));
-    EXPECT_EQ(std::count(Main::GameProgress.begin(), Main::GameProgress.end(), 30), 1);
+    EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 30), 1);
     ResultsScreen::instance->Next();
-    Main::LoadLevel(30, LevelsScreen::Hide);
+    GameSession::LoadLevel(30, LevelsScreen::Hide);
   }
 }
 

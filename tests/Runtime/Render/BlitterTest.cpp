@@ -257,6 +257,57 @@ TEST(Blitter, WideRowsMatchTheReference) {
     }
 }
 
+/// Blits at whole-pixel offsets that use the source's measured rows: clipped on every side,
+/// through every stage that may skip clear pixels, and through one that must not (a positive
+/// alpha offset makes clear pixels visible).
+TEST(Blitter, MeasuredRowsDrawLikeTheReference) {
+  struct StyleOf {
+    const char* name;
+    double alpha;
+    BlendMode blend;
+    rt::ColorTransform color;
+    int tolerance;
+  };
+  const StyleOf styles[] = {{"plain", 1, BlendMode::Normal, {}, 0},
+                            {"faded", 0.5, BlendMode::Normal, {}, 1},
+                            {"add", 1, BlendMode::Add, {}, 0},
+                            {"tint", 1, BlendMode::Normal, rt::ColorTransform::tint(0xFF8000, 0.6), 2},
+                            {"alphaOffset", 1, BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}, 2}};
+  const Matrix offsets[] = {Matrix::translation(3, 2), Matrix::translation(-5, -1), Matrix::translation(30, 6),
+                            Matrix::translation(12.4, 3.7)};
+  const PixelRect clips[] = {{-100, -100, 200, 200}, {10, 3, 40, 8}};
+  for (const BitmapData& src : {makeSource(), makeWideSource()}) {
+    rt::RowSpans spans;
+    spans.measure(src);
+    for (const StyleOf& style : styles)
+      for (const Matrix& m : offsets)
+        for (const PixelRect& clip : clips) {
+          BitmapData got(90, 12);
+          for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 90; ++x) got.setPixel32(x, y, x < 45 ? 0xFF204060u : 0x80102030u);
+          BlitStyle st;
+          st.alpha = style.alpha;
+          st.blend = style.blend;
+          st.color = style.color;
+          const BitmapData want = referenceBlit(got, src, m, st, &clip);
+          rt::Blitter::draw(got, src, m, st, &clip, &spans);
+          const auto [worst, over] = compare(got, want, style.tolerance);
+          EXPECT_EQ(over, 0) << style.name << " at " << m.tx << ", " << m.ty << " clip x " << clip.x0
+                             << ": worst channel difference " << worst;
+        }
+  }
+}
+
+TEST(Blitter, RowsMeasuredOnAnotherBitmapAreIgnored) {
+  const BitmapData src = makeWideSource();
+  rt::RowSpans spans;
+  spans.measure(BitmapData(70, 2));  // clear, and too short: trusting it would draw nothing
+  BitmapData got(90, 10), want(90, 10);
+  rt::Blitter::draw(got, src, Matrix::translation(4, 2), {}, nullptr, &spans);
+  rt::Blitter::draw(want, src, Matrix::translation(4, 2));
+  EXPECT_EQ(compare(got, want, 0).second, 0);
+}
+
 TEST(Blitter, MakesNoAllocation) {
   const BitmapData src = makeSource();
   BitmapData dst(64, 64);

@@ -1,5 +1,5 @@
 // The cairo side of drawing: the canvas's groups, images, clips and colour transforms, PNG
-// files, the font's measurements and where the assets are found.
+// files and the font's measurements.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "RenderTestKit.hpp"
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
 #include "Runtime/Backends/Cairo/Png.hpp"
 #include "Runtime/Display/TextField.hpp"
 
@@ -148,16 +147,6 @@ TEST_F(FontMetrics, UninstallingFallsBackToTheEstimate) {
   const TextMeasurer* real = &drawing->measurer();
   drawing.reset();
   EXPECT_NE(&TextMeasurer::current(), real);
-}
-
-TEST(AssetsDir, OverrideThenEnvironmentThenNextToTheProgram) {
-  EXPECT_EQ(cairo::findAssetsDir("/some/where"), "/some/where");
-  ::setenv("LB_ASSETS_DIR", "/from/env", 1);
-  EXPECT_EQ(cairo::findAssetsDir(), "/from/env");
-  ::unsetenv("LB_ASSETS_DIR");
-  // Tests live in <build>/tests: the build's assets folder is the parent's.
-  EXPECT_EQ(std::filesystem::weakly_canonical(cairo::findAssetsDir()),
-            std::filesystem::weakly_canonical(testsupport::buildDir() / "assets"));
 }
 
 }  // namespace

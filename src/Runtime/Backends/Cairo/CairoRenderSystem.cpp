@@ -1,6 +1,6 @@
 #include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
 
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Backends/Cairo/CairoCanvas.hpp"
 #include "Runtime/Backends/Cairo/CairoTextMeasurer.hpp"
 #include "Runtime/Backends/Cairo/FontSet.hpp"

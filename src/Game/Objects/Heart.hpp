@@ -3,7 +3,7 @@
 // her once level 5 is done: an editor-drawn clip of 46 frames that plays once, stops on its last
 // frame and takes itself off its parent. Nothing refers to it after it is shown.
 //
-//   Main::game->addChild(std::make_shared<Heart>());   // at (100, 370), set by the hero
+//   GameSession::game->addChild(std::make_shared<Heart>());   // at (100, 370), set by the hero
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "Runtime/Backends/Cairo/AssetsDir.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 
 #include <cstdlib>
 #include <system_error>
 
-namespace rt::cairo {
+namespace rt {
 
 std::filesystem::path findAssetsDir(const std::filesystem::path& override) {
   namespace fs = std::filesystem;
@@ -20,4 +20,4 @@ std::filesystem::path findAssetsDir(const std::filesystem::path& override) {
   return candidates[0];
 }
 
-}  // namespace rt::cairo
+}  // namespace rt

@@ -1,4 +1,4 @@
-#include "Heart.hpp"
+#include "Game/Objects/Heart.hpp"
 
 #include "Game/Objects/GameArt.hpp"
 

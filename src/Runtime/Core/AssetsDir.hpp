@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace rt::cairo {
+namespace rt {
 
 /// The assets folder: `override` if given, else $LB_ASSETS_DIR, else the first of
 /// <program dir>/assets, <program dir>/../assets and <program dir>/../share/ladybug-bay that
@@ -12,4 +12,4 @@ namespace rt::cairo {
 /// candidate that exists, then to <program dir>/assets.
 [[nodiscard]] std::filesystem::path findAssetsDir(const std::filesystem::path& override = {});
 
-}  // namespace rt::cairo
+}  // namespace rt
