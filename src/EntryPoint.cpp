@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "Engine/EngineServices.hpp"
 #include "Game/Bot/AutoPlay.hpp"
@@ -13,6 +14,7 @@
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/FrameLog.hpp"
 #include "Runtime/App/InputScript.hpp"
 #include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
@@ -48,6 +50,18 @@ int main(int argc, char** argv) {
     script = std::move(read.script);
   }
 
+  // The pacing record is made before anything starts, so a path that cannot be written stops
+  // the run as a bad script does.
+  rt::FrameLog frameLog;
+  if (options.frameLog) {
+    try {
+      frameLog = rt::FrameLog(*options.frameLog);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "ladybug-bay: %s\n", e.what());
+      return rt::CommandLine::kUsageError;
+    }
+  }
+
   rt::CommandLine::applyLogAndClock(options);
   std::uint64_t seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   if (options.seed)
@@ -60,6 +74,7 @@ int main(int argc, char** argv) {
     // Both backends draw in software through cairo; the engine and the game reach the
     // runtime through the services handed to them here.
     rt::App app(options, rt::cairo::makePainter);
+    app.setFrameLog(std::move(frameLog));
     EngineServices::Use(app.services());
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
     auto root = std::make_shared<Main>();

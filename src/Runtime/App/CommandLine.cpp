@@ -99,6 +99,8 @@ constexpr std::array kOptionInfos = {
     OptionInfo{"mute", "", "", "start muted", setSwitch<&Options::mute>},
     OptionInfo{"data-dir", "DIR", kDir, "where saves and settings live (default $XDG_DATA_HOME/ladybug-bay)", setPath<&Options::dataDir>},
     OptionInfo{"log", "FILE", kFile, "also write the debug log to FILE", setPath<&Options::logFile>},
+    OptionInfo{"frame-log", "FILE", kFile, "write each frame's start, update, draw and present times (CSV, ms) to FILE",
+               setPath<&Options::frameLog>},
     OptionInfo{"verbose", "", "", "also show the log's info lines on the terminal", setSwitch<&Options::verbose>},
     OptionInfo{"fps", "", "", "show the performance overlay", setSwitch<&Options::fps>},
     OptionInfo{"headless", "", "", "no window, no audio device, virtual clock", setSwitch<&Options::headless>},

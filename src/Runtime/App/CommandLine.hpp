@@ -40,6 +40,7 @@ struct Options {
   bool mute = false;                      // --mute: start muted
   std::optional<std::string> dataDir;     // --data-dir DIR (default $XDG_DATA_HOME/ladybug-bay)
   std::optional<std::string> logFile;     // --log FILE: the debug log also goes there
+  std::optional<std::string> frameLog;    // --frame-log FILE: each frame's times as CSV
   bool verbose = false;                   // --verbose: info lines on the terminal too
   bool fps = false;                       // --fps: the performance overlay
   bool headless = false;                  // --headless: no window, no audio device, virtual clock

@@ -46,9 +46,10 @@ TEST(CommandLineTest, GoodArgumentListsFillTheirFields) {
       {{"--until=120000"}, [](const Options& o) { return o.untilMs == 120000; }, "until"},
       {{"--start-level", "1"}, [](const Options& o) { return o.startLevel == 1; }, "first level"},
       {{"--start-level=30"}, [](const Options& o) { return o.startLevel == 30; }, "last level"},
-      {{"--data-dir", "/tmp/saves", "--log=run.log", "--dump-state", "state.json", "--script=in.txt"},
+      {{"--data-dir", "/tmp/saves", "--log=run.log", "--dump-state", "state.json", "--script=in.txt", "--frame-log", "f.csv"},
        [](const Options& o) {
-         return o.dataDir == "/tmp/saves" && o.logFile == "run.log" && o.dumpState == "state.json" && o.script == "in.txt";
+         return o.dataDir == "/tmp/saves" && o.logFile == "run.log" && o.dumpState == "state.json" && o.script == "in.txt" &&
+                o.frameLog == "f.csv";
        },
        "paths in both forms"},
       {{"--screenshot", "0:a.png", "--screenshot=1500:shots/b:c.png"},
@@ -163,7 +164,7 @@ TEST(CommandLineTest, HelpListsEveryOptionInOneAlignedColumn) {
     EXPECT_TRUE(CommandLine::parse(args).options) << line;
   }
   EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--fullscreen", "--window", "--stretch", "--mute",
-                                               "--data-dir", "--log", "--verbose", "--fps", "--headless", "--render", "--seed", "--script", "--until",
+                                               "--data-dir", "--log", "--frame-log", "--verbose", "--fps", "--headless", "--render", "--seed", "--script", "--until",
                                                "--dump-state", "--screenshot", "--start-level", "--autoplay", "--record",
                                                "--replay", "--unlock-all", "--logo"}));
 }
