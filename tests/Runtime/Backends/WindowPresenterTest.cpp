@@ -71,7 +71,9 @@ TEST_F(WindowPresenterTest, AFrameEqualToTheOneOnScreenIsNotPresentedAgain) {
     EXPECT_FALSE(presenter.present(frame, false)) << "the same pixels again";
     frame.setPixel32(63, 47, 0xFFFFFFFFu);
     EXPECT_TRUE(presenter.present(frame, false)) << "one pixel changed in the last row";
-    if (way.surface) EXPECT_TRUE(surfaceShows(window, frame));
+    if (way.surface) {
+      EXPECT_TRUE(surfaceShows(window, frame));
+    }
     EXPECT_FALSE(presenter.present(frame, false));
     EXPECT_TRUE(presenter.present(frame, true)) << "the window lost its picture: sent again";
   }
