@@ -1,77 +1,36 @@
 #pragma once
-// The game as the program starts it headless, for the benchmarks: the runtime on the virtual
-// clock with a data directory of its own under the temporary folder, a seeded random source,
-// the root on the stage, and everything the game keeps in statics put back when it goes, so
-// that each measured run starts clean.
+// The game fixture of the tests (tests/Kit/GameFixture.hpp) as a benchmark starts it: seeded,
+// quiet on the terminal, the root on the stage and its first frame run.
 //
 //   BenchGame game("menu", 5);        // the menu is up
-//   game.frame(true);                 // one 25 ms frame, drawn
+//   game.frame(true);                 // one 25 ms frame, drawn into game.picture
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 
-#include "Engine/EngineServices.hpp"
-#include "Engine/EngineSettings.hpp"
-#include "Engine/Tools/Thread.hpp"
-#include "Game/GameConst.hpp"
-#include "Game/GameSettings.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/ScoreSystem.hpp"
-#include "Game/UI/ComboNotif.hpp"
-#include "Main.hpp"
-#include "Runtime/App/App.hpp"
-#include "Runtime/Backends/Cairo/CairoPainter.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Core/Log.hpp"
-#include "Runtime/Core/Random.hpp"
-#include "Runtime/Display/BitmapData.hpp"
-#include "Runtime/Time/Clock.hpp"
-#include "Runtime/Time/Timer.hpp"
-#include "Runtime/Time/Tween.hpp"
 
-struct BenchGame {
-  std::unique_ptr<rt::App> app;
-  std::shared_ptr<Main> root;
-  rt::BitmapData picture;  ///< where drawn frames go
-
-  /// `name` names the data directory; `options` beyond headless and the data directory are
-  /// the run's own (a level to start, every level open).
-  BenchGame(const std::string& name, std::uint64_t seed, rt::Options options = {}) {
+struct BenchGame : gametest::Game {
+  BenchGame(const std::string& name, std::uint64_t seed, rt::Options options = {})
+      : Game(name, seeded(std::move(options), seed)) {
     rt::log::setQuiet(true);
-    rt::clock::useVirtual(0);
-    rt::random::seed(seed);
-    options.headless = true;
-    const auto data = std::filesystem::temp_directory_path() / ("ladybug-bay-" + name + "-bench");
-    std::filesystem::remove_all(data);
-    options.dataDir = data.string();
-    app = std::make_unique<rt::App>(options, rt::cairo::makePainter);
-    EngineServices::Use(app->services());
-    root = std::make_shared<Main>();
-    app->stage().addChild(root);
+    start();
   }
-  ~BenchGame() {
-    GameSettings::Reset();
-    root->removeFromParent();
-    root.reset();
-    Main::Reset();
-    ScoreSystem::ResetEverything();
-    ComboNotif::Reset();
-    GameConst::Reset();
-    EngineSettings::Reset();
-    rt::Tween::stopAll();
-    rt::Delay::cancelAll();
-    EngineServices::Reset();
-    app.reset();
-    rt::clock::useReal();
-  }
-  BenchGame(const BenchGame&) = delete;
-  BenchGame& operator=(const BenchGame&) = delete;
 
   /// Advances the clock by 25 ms and runs one frame, drawing it when `draw`.
   void frame(bool draw) {
-    rt::clock::advance(25);
-    app->loop().runFrame();
-    if (draw) app->paint(picture);
+    Game::frame();
+    if (draw) paint();
+  }
+
+ private:
+  static rt::Options seeded(rt::Options options, std::uint64_t seed) {
+    options.seed = seed;
+    return options;
   }
 };
 

@@ -14,6 +14,7 @@
 
 #include "BenchGame.hpp"
 #include "Runtime/App/FrameCosts.hpp"
+#include "Runtime/Time/Clock.hpp"
 
 namespace {
 
@@ -22,7 +23,10 @@ constexpr int kWarmUpFrames = 200;
 
 std::string list(const std::vector<double>& values) {
   std::string out = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(values[i]);
+  }
   return out + "]";
 }
 

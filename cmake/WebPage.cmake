@@ -11,7 +11,7 @@ set(assets_out ${PROJECT_BINARY_DIR}/assets)
 add_executable(ladybug-bay-web ${PROJECT_SOURCE_DIR}/src/WebEntryPoint.cpp)
 target_link_libraries(ladybug-bay-web PRIVATE lb_game lb_rt_web)
 set_target_properties(ladybug-bay-web PROPERTIES OUTPUT_NAME index SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${LB_SITE_DIR})
-set(exports _main _lb_web_pointer _lb_web_key _lb_web_set_active _lb_web_state _lb_web_sounds_arrived _lb_web_run_until _lb_web_time_frames _lb_web_audio_pump)
+set(exports _main _lb_web_pointer _lb_web_key _lb_web_set_active _lb_web_state _lb_web_frame_log _lb_web_sounds_arrived _lb_web_run_until _lb_web_time_frames _lb_web_audio_pump)
 string(REPLACE ";" "," exports "${exports}")
 target_link_options(ladybug-bay-web PRIVATE
   "SHELL:--preload-file ${assets_out}@/assets"

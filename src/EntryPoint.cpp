@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "Engine/EngineServices.hpp"
 #include "Game/Bot/AutoPlay.hpp"
@@ -13,6 +14,7 @@
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/FrameLog.hpp"
 #include "Runtime/App/InputScript.hpp"
 #include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Desktop/DesktopBackend.hpp"
@@ -20,8 +22,6 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Symbols/SymbolIcon.hpp"
-#include "Runtime/Time/Clock.hpp"
-#include "Sandbox/Sandbox.hpp"
 
 int main(int argc, char** argv) {
   const auto parsed = rt::CommandLine::parse(argc, argv);
@@ -50,12 +50,19 @@ int main(int argc, char** argv) {
     script = std::move(read.script);
   }
 
-  if (options.verbose) rt::log::setVerbose(true);
-  if (options.logFile) rt::log::openFile(*options.logFile);
-  if (options.headless)
-    rt::clock::useVirtual(0);
-  else
-    rt::clock::useReal();
+  // The pacing record is made before anything starts, so a path that cannot be written stops
+  // the run as a bad script does.
+  rt::FrameLog frameLog;
+  if (options.frameLog) {
+    try {
+      frameLog = rt::FrameLog(*options.frameLog);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "ladybug-bay: %s\n", e.what());
+      return rt::CommandLine::kUsageError;
+    }
+  }
+
+  rt::CommandLine::applyLogAndClock(options);
   std::uint64_t seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   if (options.seed)
     seed = *options.seed;
@@ -67,19 +74,14 @@ int main(int argc, char** argv) {
     // Both backends draw in software through cairo; the engine and the game reach the
     // runtime through the services handed to them here.
     rt::App app(options, rt::cairo::makePainter);
+    app.setFrameLog(std::move(frameLog));
     EngineServices::Use(app.services());
     // The game's root: on the stage, it starts the game (settings, saved progress, first screen).
-    // A development sandbox shows one part of the engine instead of the game.
-    std::shared_ptr<Main> root;
-    if (options.sandbox) {
-      sandbox::start(app, *options.sandbox);
-    } else {
-      root = std::make_shared<Main>();
-      app.stage().addChild(root);
-    }
+    auto root = std::make_shared<Main>();
+    app.stage().addChild(root);
     // The bot plays the game it finds on the stage through the same input as a player.
     std::unique_ptr<AutoPlay> bot;
-    if (options.autoplay && root) bot = std::make_unique<AutoPlay>(app);
+    if (options.autoplay) bot = std::make_unique<AutoPlay>(app);
     // The window's icon is the ladybug of the desktop's icon theme, drawn by the same renderer.
     const int status = options.headless ? rt::headless::run(app, std::move(script))
                                         : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
@@ -89,8 +91,7 @@ int main(int argc, char** argv) {
     // The game's services let go of the root while the runtime they stand on is still there.
     GameSettings::Reset();
     Main::Reset();
-    if (root) root->removeFromParent();
-    sandbox::stop();
+    root->removeFromParent();
     EngineServices::Reset();
     return status;
   } catch (const std::exception& e) {

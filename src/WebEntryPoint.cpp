@@ -14,6 +14,7 @@
 #include "Main.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/FrameLog.hpp"
 #include "Runtime/Backends/Cairo/CairoPainter.hpp"
 #include "Runtime/Backends/Web/WebBackend.hpp"
 #include "Runtime/Core/Log.hpp"
@@ -29,11 +30,10 @@ constexpr const char* kPageDataDir = "/data";
 // Options that name files or windows of a desktop: a page has none of them.
 std::string refusedOnThePage(const rt::Options& o) {
   if (o.script || o.replay || o.record) return "input scripts and recordings";
-  if (o.dumpState || !o.screenshots.empty() || o.logFile) return "files of the run";
+  if (o.dumpState || !o.screenshots.empty() || o.logFile || o.frameLog) return "files of the run";
   if (o.dataDir) return "--data-dir";
   if (o.window || o.fullscreen) return "window sizes";
   if (o.headless || o.render) return "--headless";
-  if (o.sandbox) return "--sandbox";
   if (o.help || o.version) return "--help and --version";
   return {};
 }
@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   try {
     static std::unique_ptr<PageGame> game;  // as long as the page
     game = std::make_unique<PageGame>(std::move(options));
+    game->app.setFrameLog(rt::FrameLog::inMemory());  // the page reads it as ladybugBay.frameLog()
     rt::web::start(game->app, std::nullopt, [] { SoundSystem::SoundsArrived(); });
   } catch (const std::exception& e) {
     rt::log::error("{}", e.what());

@@ -60,24 +60,29 @@ int main(int argc, char** argv) {
 
   rt::log::setQuiet(true);  // the art's own notes (unregistered classes and the like) are not faults
   const std::filesystem::path assets = rt::findAssetsDir(assetsOverride);
-  std::vector<std::string> faults;
+  std::vector<std::string> lines;
   if (files.empty()) {
     files = layoutsIn(assets / "levels");
-    faults = LevelChecker::CheckSet(assets / "levels");
+    lines = LevelChecker::CheckSet(assets / "levels");
   }
+  // Every fault counts, those past a file's cap too; the cap's own line is not one.
+  std::size_t faults = lines.size();
 
   try {
     const LevelChecker checker(assets / "symbols");
-    for (const auto& file : files)
-      for (std::string& f : checker.Check(file)) faults.push_back(std::move(f));
+    for (const auto& file : files) {
+      LevelChecker::Report report = checker.Check(file);
+      faults += report.faults;
+      for (std::string& line : report.lines) lines.push_back(std::move(line));
+    }
   } catch (const std::exception& e) {
     args.fail(std::string("cannot load the game's art: ") + e.what());
   }
 
-  for (const std::string& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
-  if (!faults.empty()) {
-    std::fprintf(stderr, "levelcheck: %zu fault%s in %zu layout%s\n", faults.size(), faults.size() == 1 ? "" : "s",
-                 files.size(), files.size() == 1 ? "" : "s");
+  for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+  if (faults > 0) {
+    std::fprintf(stderr, "levelcheck: %zu fault%s in %zu layout%s\n", faults, faults == 1 ? "" : "s", files.size(),
+                 files.size() == 1 ? "" : "s");
     return 1;
   }
   std::printf("levelcheck: %zu layout%s pass\n", files.size(), files.size() == 1 ? "" : "s");

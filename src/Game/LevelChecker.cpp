@@ -162,19 +162,21 @@ LevelChecker::LevelChecker(std::filesystem::path symbolsDir) : symbolsDir_(std::
 
 double LevelChecker::ThrowTop() { return Reach({}).Top(); }
 
-std::vector<std::string> LevelChecker::Check(const std::filesystem::path& file) const {
+LevelChecker::Report LevelChecker::Check(const std::filesystem::path& file) const {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {file.string() + ": cannot be read"};
+  if (!in) return {{file.string() + ": cannot be read"}, 1};
   std::ostringstream text;
   text << in.rdbuf();
-  std::vector<std::string> faults = CheckText(text.str(), file.string());
+  Report report{CheckText(text.str(), file.string()), 0};
+  report.faults = report.lines.size();
   // A file broken everywhere would bury the other files' faults: the first few say enough.
-  if (faults.size() > kMaxFaultsPerFile) {
-    const std::size_t more = faults.size() - kMaxFaultsPerFile;
-    faults.resize(kMaxFaultsPerFile);
-    faults.push_back(file.string() + ": ... and " + std::to_string(more) + " more fault" + (more == 1 ? "" : "s"));
+  if (report.faults > kMaxFaultsPerFile) {
+    const std::size_t more = report.faults - kMaxFaultsPerFile;
+    report.lines.resize(kMaxFaultsPerFile);
+    report.lines.push_back(file.string() + ": ... and " + std::to_string(more) + " more fault" +
+                           (more == 1 ? "" : "s"));
   }
-  return faults;
+  return report;
 }
 
 std::vector<std::string> LevelChecker::CheckText(std::string_view text, const std::string& file) const {

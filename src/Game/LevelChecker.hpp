@@ -7,7 +7,7 @@
 // own symbol library and class registry, so it is checked as the level will build it.
 //
 //   LevelChecker checker("build/assets/symbols");
-//   for (const std::string& fault : checker.Check("assets/levels/Level7.json")) puts(fault.c_str());
+//   for (const std::string& fault : checker.Check("assets/levels/Level7.json").lines) puts(fault.c_str());
 //
 // Each fault reads "FILE: child I (SYMBOL 'name'): reason", or "FILE: reason" for the whole
 // layout; an empty list means the layout passes.
@@ -23,11 +23,17 @@ class LevelChecker {
   /// std::runtime_error when it cannot be loaded.
   explicit LevelChecker(std::filesystem::path symbolsDir);
 
-  /// The faults of the layout file `file` (named after its layout: Level7.json holds "Level7").
   /// At most this many faults are listed for one file, then a line with how many more.
   static constexpr std::size_t kMaxFaultsPerFile = 20;
 
-  [[nodiscard]] std::vector<std::string> Check(const std::filesystem::path& file) const;
+  /// What a check of one file found: the lines to show and how many faults there were (the
+  /// line that stands for those past the cap is not one of them).
+  struct Report {
+    std::vector<std::string> lines;
+    std::size_t faults = 0;
+  };
+  /// The faults of the layout file `file` (named after its layout: Level7.json holds "Level7").
+  [[nodiscard]] Report Check(const std::filesystem::path& file) const;
   /// The faults of layout text; `file` names it in the messages and gives the layout's name.
   [[nodiscard]] std::vector<std::string> CheckText(std::string_view text, const std::string& file) const;
   /// The faults of a folder of layouts as a whole: a level of the game without its layout.

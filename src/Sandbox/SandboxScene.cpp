@@ -3,8 +3,10 @@
 #include "Runtime/App/App.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Sandbox/Sandbox.hpp"
-#include "Game/Particles/ParticlesSandbox.hpp"
 
+#include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace sandbox {
@@ -12,6 +14,12 @@ namespace sandbox {
 namespace {
 // The running scene's root and camera: one sandbox runs per program run.
 std::vector<std::shared_ptr<void>> running;
+
+constexpr std::array kScenes = {
+    std::pair{Scene::Water, std::string_view("water")},           std::pair{Scene::Verlet, std::string_view("verlet")},
+    std::pair{Scene::Actor, std::string_view("actor")},           std::pair{Scene::Camera, std::string_view("camera")},
+    std::pair{Scene::Collisions, std::string_view("collisions")}, std::pair{Scene::Particles, std::string_view("particles")},
+};
 }  // namespace
 
 SandboxScene::SandboxScene(rt::App& app, const std::string& caption) : root(std::make_shared<rt::Sprite>()) {
@@ -50,19 +58,31 @@ std::shared_ptr<rt::TextField> SandboxScene::text(const std::string& words, doub
 }
 
 void stop() {
-  particlesSandboxStop();
+  particlesStop();
   for (auto it = running.rbegin(); it != running.rend(); ++it) it->reset();
   running.clear();
 }
 
-void start(rt::App& app, rt::Sandbox which) {
+std::optional<Scene> sceneNamed(std::string_view name) {
+  for (auto [scene, each] : kScenes)
+    if (each == name) return scene;
+  return std::nullopt;
+}
+
+std::string sceneNames() {
+  std::string out;
+  for (auto [scene, each] : kScenes) out += (out.empty() ? "" : ", ") + std::string(each);
+  return out;
+}
+
+void start(rt::App& app, Scene which) {
   switch (which) {
-    case rt::Sandbox::Water: return water(app);
-    case rt::Sandbox::Verlet: return verlet(app);
-    case rt::Sandbox::Actor: return actor(app);
-    case rt::Sandbox::Camera: return camera(app);
-    case rt::Sandbox::Collisions: return collisions(app);
-    case rt::Sandbox::Particles: return particlesSandbox(app);
+    case Scene::Water: return water(app);
+    case Scene::Verlet: return verlet(app);
+    case Scene::Actor: return actor(app);
+    case Scene::Camera: return camera(app);
+    case Scene::Collisions: return collisions(app);
+    case Scene::Particles: return particles(app);
   }
 }
 

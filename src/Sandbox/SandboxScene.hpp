@@ -30,5 +30,8 @@ void verlet(rt::App& app);
 void actor(rt::App& app);
 void camera(rt::App& app);
 void collisions(rt::App& app);
+/// The particle bay keeps its own camera and timers; `particlesStop` takes them down.
+void particles(rt::App& app);
+void particlesStop();
 
 }  // namespace sandbox

@@ -12,7 +12,7 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Tools/GraphicsSettings.hpp"
 #include "Engine/Tools/KeyCodes.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/Sounds.hpp"
 #include "Runtime/Display/Stage.hpp"
 

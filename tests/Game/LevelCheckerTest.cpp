@@ -10,6 +10,7 @@
 #include "Game/LevelChecker.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Support/TestPaths.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -22,8 +23,7 @@ std::string layout(const std::string& children, const std::string& name = "Level
 }
 
 struct LevelCheckerTest : ::testing::Test {
-  void SetUp() override { rt::log::setQuiet(true); }
-  void TearDown() override { rt::log::setQuiet(false); }
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   LevelChecker checker{testsupport::buildDir() / "assets" / "symbols"};
 };
 
@@ -49,6 +49,12 @@ TEST_F(LevelCheckerTest, EachFaultIsNamedByFileChildAndReason) {
        "child 2 (Tulip): there is no symbol \"Tulip\" in the game's art"},
       {"a creature the level does not place", layout(kGoodFlower + R"(, {"symbol": "Fish", "x": 200, "y": 100})"),
        "child 2 (Fish): the level does not place a Fish: it would stay in the layout and be dropped"},
+      // Refused as the layout is read, before a transform of them could give bounds of NaN.
+      {"a flower scaled 1e308", layout(kGoodFlower + R"(, {"symbol": "BlueFlower", "x": 200, "y": 100, "scale": 1e308})"),
+       "symbol 'Level7', children, child 2: scale: expected a number from -10000 to 10000, got 1e+308"},
+      {"a flower turned -1e308",
+       layout(kGoodFlower + R"(, {"symbol": "BlueFlower", "x": 200, "y": 100, "rotation": -1e308})"),
+       "symbol 'Level7', children, child 2: rotation: expected a number from -1000000 to 1000000"},
       {"a flower in the wall", layout(kGoodFlower + R"(, {"symbol": "BlueFlower", "x": 10, "y": 100})"),
        "child 2 (BlueFlower): reaches beyond the side walls"},
       {"a flower above the sky, though a teleport would reach it",

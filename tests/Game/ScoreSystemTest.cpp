@@ -9,9 +9,10 @@
 #include <set>
 
 #include "Engine/Objects/GameObject.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Sprite.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -60,13 +61,10 @@ TEST_F(ScoreSystemTest, PlainPointsAddUnmultipliedAndNonGameObjectsAreLogged) {
   ScoreSystem::Register(GameConst::HiddenCoin);
   EXPECT_EQ(ScoreSystem::Score(), 1000);
 
-  rt::log::capture(true);
-  rt::log::setQuiet(true);
+  testsupport::LogCapture logs;
   ScoreSystem::Register(rt::Sprite());
-  rt::log::setQuiet(false);
   EXPECT_EQ(ScoreSystem::Score(), 1000);
-  EXPECT_NE(rt::log::captured().find("Passing non-GameObject to Score System"), std::string::npos);
-  rt::log::capture(false);
+  EXPECT_NE(logs.text().find("Passing non-GameObject to Score System"), std::string::npos);
 }
 
 TEST_F(ScoreSystemTest, TheScoreNeverGoesBelowZero) {
@@ -126,11 +124,10 @@ TEST_F(ScoreSystemTest, ALevelScoreCountsOnlyWhenItBeatsTheBestAndThenCountsWhol
     EXPECT_EQ((*ScoreSystem::MaxScores)[3], c.best) << c.what;
     EXPECT_EQ(ScoreSystem::FinalScore(), c.total) << c.what;
     for (std::size_t i = 0; i < 30; ++i)
-      if (i != 3) EXPECT_EQ((*ScoreSystem::MaxScores)[i], 0) << c.what << ", level " << i + 1;
+      if (i != 3) { EXPECT_EQ((*ScoreSystem::MaxScores)[i], 0) << c.what << ", level " << i + 1; }
   }
-  rt::log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   ScoreSystem::RegisterLevelScore(31);  // no such level: nothing changes
-  rt::log::setQuiet(false);
   EXPECT_EQ(ScoreSystem::FinalScore(), 500);
 }
 

@@ -13,13 +13,15 @@
 #include <BuildSettings.hpp>
 
 #include "Engine/Tools/Camera2D.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/CardDialog.hpp"
 #include "Runtime/Services/FriendlyCard.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
+#include "Support/LogCapture.hpp"
+#include "Support/ReadJson.hpp"
 
 using nlohmann::json;
 
@@ -148,12 +150,9 @@ TEST(MainTest, TheStoredRecordIsReadBackKeyByKey) {
     SCOPED_TRACE(c.what);
     gametest::Game game("main-read-back");
     game.writeStore(c.stored);
-    rt::log::capture(true);
-    rt::log::setQuiet(true);
+    testsupport::LogCapture logs;
     game.start();
-    rt::log::setQuiet(false);
-    const std::string log = rt::log::captured();
-    rt::log::capture(false);
+    const std::string log = logs.text();
     EXPECT_EQ(GameSession::GameProgress, c.progress);
     EXPECT_EQ(ScoreSystem::MaxScores, c.maxScores);
     EXPECT_EQ(ScoreSystem::FinalScore(), c.finalScore);
@@ -231,7 +230,7 @@ TEST(MainTest, TheGameAsksAndTheRootSavesOnceAfterTheFrameAndAtItsEnd) {
   game.root->removeFromParent();
   game.root.reset();
   ASSERT_TRUE(root.expired());
-  EXPECT_EQ(gametest::Game::readJson(game.storeFile())["finalScore"], 870);
+  EXPECT_EQ(testsupport::readJson(game.storeFile())["finalScore"], 870);
 }
 
 TEST(MainTest, ClearingSavesOnceAndLeavesOnlyANewStart) {
@@ -270,7 +269,7 @@ TEST(MainTest, ClearingSavesOnceAndLeavesOnlyANewStart) {
   // One save: the one "New Start" asks for is folded into the clear's own, so the backup is
   // the record from before the clear.
   game.frame();
-  EXPECT_EQ(gametest::Game::readJson(game.storeFile().string() + ".bak"), before);
+  EXPECT_EQ(testsupport::readJson(game.storeFile().string() + ".bak"), before);
 }
 
 TEST(MainTest, AClearFoldedIntoALaterSaveStillWipesTheStore) {
@@ -382,9 +381,8 @@ TEST(MainTest, LoadLevelRunsItsCallbackOnce100MsLater) {
   gametest::Game game("main-load-level");
   game.start();
   int called = 0;
-  rt::log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   GameSession::LoadLevel(3, [&] { ++called; });
-  rt::log::setQuiet(false);
   game.wait(99);
   EXPECT_EQ(called, 0);
   game.wait(1);
@@ -398,7 +396,7 @@ TEST(MainTest, ProgressThatCannotBeSavedIsToldOnceARunOnScreen) {
   // A file where the data directory should be: the store works in memory, every flush fails.
   std::filesystem::remove_all(game.dataDir);
   std::ofstream(game.dataDir) << "not a folder";
-  rt::log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   Main& root = game.start();
   rt::Stage& stage = game.app->stage();
   EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "nothing to tell before a save";
@@ -414,7 +412,6 @@ TEST(MainTest, ProgressThatCannotBeSavedIsToldOnceARunOnScreen) {
   root.SaveProgress();
   root.ClearProgress();
   game.run(100);
-  rt::log::setQuiet(false);
   EXPECT_EQ(stage.getChildByName(rt::kFriendlyCardName), nullptr) << "once a run is enough";
   EXPECT_TRUE(cards(stage).empty());
 }

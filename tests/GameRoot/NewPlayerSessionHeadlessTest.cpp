@@ -13,7 +13,7 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Verlet/VerletPoint.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/LadyBug.hpp"

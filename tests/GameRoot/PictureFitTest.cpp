@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/HelpScreen.hpp"

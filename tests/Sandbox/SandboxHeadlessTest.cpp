@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Runtime/Backends/Cairo/Png.hpp"
 #include "Support/RunProgram.hpp"
@@ -26,6 +28,8 @@ int pixelsNear(const rt::BitmapData& b, std::uint32_t rgb) {
   return n;
 }
 
+std::string sandboxProgram() { return (testsupport::buildDir() / "tools" / "sandbox").string(); }
+
 }  // namespace
 
 TEST(SandboxHeadlessTest, EverySandboxDrawsItsSubject) {
@@ -42,13 +46,29 @@ TEST(SandboxHeadlessTest, EverySandboxDrawsItsSubject) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string shot = std::string(c.name) + ".png";
-    const auto r = testsupport::runProgram(testsupport::gameProgram(),
-                                           {"--headless", "--sandbox", c.name, "--until", "2500", "--screenshot",
-                                            "2000:" + shot, "--data-dir", "d"},
-                                           dir.string());
+    const auto r = testsupport::runProgram(
+        sandboxProgram(), {c.name, "--headless", "--until", "2500", "--screenshot", "2000:" + shot, "--data-dir", "d"},
+        dir.string());
     ASSERT_EQ(r.status, 0) << r.output;
     const auto png = rt::cairo::readPng((dir / shot).string());
     ASSERT_NE(png, nullptr);
     EXPECT_GE(pixelsNear(*png, c.color), c.atLeast);
+  }
+}
+
+TEST(SandboxHeadlessTest, ABadSceneOrOptionStopsWithTheUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "usage: sandbox NAME"},
+      {{"lava", "--headless"}, "sandbox: expected a scene, one of water, verlet, actor, camera, collisions, particles, got 'lava'"},
+      {{"water", "--until", "soon"}, "--until: expected a whole number of milliseconds"},
+  };
+  for (const Case& c : cases) {
+    const auto r = testsupport::runProgram(sandboxProgram(), c.args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
 }

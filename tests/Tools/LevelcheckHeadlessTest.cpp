@@ -41,6 +41,7 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
       {{}, 0, "30 layouts pass"},
       {{good}, 0, "1 layout pass"},
       {{good, bad}, 1, bad + ": child 1 (WhiteFlower): sits too low"},
+      {{good, bad}, 1, "levelcheck: 1 fault in 2 layouts"},
       {{huge}, 1, huge + ": not well-formed JSON: \"symbols.Level9.children.x\": a number too large"},
       {{many}, 1, many + ": child 20 (WhiteFlower): sits too low (down to y 728): below y 430 the boat and the hero ride the water\n" + many + ": ... and "},
       {{"--strict"}, 2, "unknown option '--strict'"},
@@ -52,6 +53,15 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.output.find(c.says), std::string::npos);
   }
+
+  // The summary counts every fault of the capped file, and not the line standing for the rest.
+  const auto r = testsupport::runProgram(levelcheck(), {many, bad});
+  SCOPED_TRACE(r.output);
+  const std::string more = ": ... and ";
+  const std::size_t at = r.output.find(more);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t hidden = std::stoul(r.output.substr(at + more.size()));
+  EXPECT_NE(r.output.find("levelcheck: " + std::to_string(20 + hidden + 1) + " faults in 2 layouts"), std::string::npos);
 }
 
 }  // namespace

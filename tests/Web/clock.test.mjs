@@ -1,6 +1,6 @@
-// Time on the page: 40 ticks a second of wall time whatever the display's rate, nothing runs
-// while the page is hidden (and nothing is made up for it after), and sound starts on the
-// first tap with little latency.
+// Time on the page: 40 ticks a second of wall time whatever the display's rate, each in the
+// frame log, nothing runs while the page is hidden (and nothing is made up for it after), and
+// sound starts on the first tap with little latency.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { openPage, startBrowser, waitForState } from './support.mjs';
@@ -21,6 +21,30 @@ test('the game ticks 40 times a second of wall time, without drift', async () =>
   const expected = (b.wall - a.wall) / 25;
   const ticks = b.frames - a.frames;
   assert.ok(Math.abs(ticks - expected) <= 2, `${ticks} ticks in ${Math.round(b.wall - a.wall)} ms (expected ${expected.toFixed(1)})`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the frame log has a row for every tick, in the page\'s time, with the drawn ticks presented', async () => {
+  const { page, errors, context } = await openPage(web.browser, web.url('seed=2'), desktop);
+  await waitForState(page, (s) => s.screen === 'MainMenu' && s.time_ms > 1000, 20000, 'the menu');
+  const { log, frames } = await page.evaluate(() => ({ log: globalThis.ladybugBay.frameLog(), frames: globalThis.ladybugBay.state().frames }));
+  const [header, ...rows] = log.trim().split('\n');
+  assert.equal(header, 'frame,start_ms,update_ms,draw_ms,present_ms');
+  // The tick under way has no row yet.
+  assert.ok(rows.length >= frames - 1 && rows.length <= frames, `${rows.length} rows for ${frames} ticks`);
+  let last = -1;
+  let presented = 0;
+  for (const row of rows) {
+    const [, start, update, draw, present] = row.split(',');
+    assert.ok(Number(start) >= last && Number(update) >= Number(start), row);
+    last = Number(start);
+    if (present !== '') {
+      assert.ok(Number(present) >= Number(draw) && Number(draw) >= Number(update), row);
+      presented += 1;
+    }
+  }
+  assert.ok(presented > rows.length / 2, `${presented} of ${rows.length} ticks presented`);
   assert.deepEqual(errors, []);
   await context.close();
 });

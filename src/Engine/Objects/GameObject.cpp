@@ -107,7 +107,7 @@ void GameObject::setHandler(HandlerSlot& slot, std::string_view type, InputHandl
   slot.handler = std::move(h);
   slot.quiet = false;
   if (!slot.handler) return;
-  slot.id = addEventListener(type, [this, &slot](rt::Event& e) {
+  slot.id = addEventListener(type, [&slot](rt::Event& e) {
     if (auto* m = dynamic_cast<rt::MouseEvent*>(&e); m && slot.handler && !slot.quiet) slot.handler(*m);
   });
 }

@@ -58,7 +58,7 @@ void HelpersUtils::resetInstance() {
   // In place: callers may hold on to the instance.
   HelpersUtils& h = getInstance();
   h.j = 0;
-  h.NewLine = "\n";
+  h.NewLine = std::string("\n");  // a move: GCC 12 sees a false overlap in assigning a literal
 }
 
 std::string HelpersUtils::FormatComma(std::int32_t value) const {

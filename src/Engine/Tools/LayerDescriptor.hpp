@@ -6,7 +6,7 @@
 #include <string>
 
 struct LayerDescriptor {
-  std::string name;              ///< default "newLayer" + the number of layers before it
+  std::string name{};            ///< default "newLayer" + the number of layers before it
   double zDistance = 0;          ///< parallax divisor; default (and 0) becomes 1
   bool dontSortDepth = false;    ///< never sort by depth
   bool sortByYPos = false;       ///< periodically re-order by screen y

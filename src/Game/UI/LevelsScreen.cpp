@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int ClosedFrame = 1, DoneFrame = 2, NextFrame = 3;     // LevelButton
-constexpr int HintScoreFrame = 1, HintClosedFrame = 2, HintNextFrame = 3;  // ScoreHint
+constexpr int HintClosedFrame = 2, HintNextFrame = 3;  // ScoreHint (it opens on frame 1, the score)
 constexpr int RestDepth = 10, BirdDepth = 40, LiftedDepth = 41;
 constexpr double LiftedScale = 1.3;
 constexpr unsigned RollOverCheckMs = 250;

@@ -62,6 +62,11 @@ App::~App() {
 
 App* App::current() { return currentApp; }
 
+void App::setAudioDevice(std::unique_ptr<AudioDevice> device) {
+  device_ = std::move(device);
+  if (device_ && !active_) device_->pause(true);
+}
+
 RuntimeServices App::services() {
   return {.mixer = &mixer_,
           .sounds = &sounds_,

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Runtime/App/CommandLine.hpp"
+#include "Runtime/App/FrameLog.hpp"
 #include "Runtime/App/InputScript.hpp"
 #include "Runtime/Audio/AudioDevice.hpp"
 #include "Runtime/Audio/AudioMixer.hpp"
@@ -61,7 +62,8 @@ class App {
   /// The backend's sound output: an SDL device on the desktop, the clock-driven mixer
   /// headless. Each frame and timer pass brings it up to the clock, then sound notices are
   /// delivered on this thread.
-  void setAudioDevice(std::unique_ptr<AudioDevice> device) { device_ = std::move(device); }
+  /// A device handed in while the game is in the background starts paused.
+  void setAudioDevice(std::unique_ptr<AudioDevice> device);
   static constexpr int kSampleRate = 44100;
 
   /// Pixel size the frame is shown at (the window's, or --window's, or 800 x 600).
@@ -77,6 +79,10 @@ class App {
   void paint(BitmapData& target);
   /// Writes the current frame as a PNG; false (logged) when it cannot.
   bool screenshot(const std::string& path);
+
+  /// The run's pacing record (--frame-log); one that writes nothing unless the option was given.
+  [[nodiscard]] FrameLog& frameLog() { return frameLog_; }
+  void setFrameLog(FrameLog log) { frameLog_ = std::move(log); }
 
   /// Ends the run after the current frame.
   void quit() { quitRequested_ = true; }
@@ -115,6 +121,7 @@ class App {
   SoundLibrary sounds_;
   std::unique_ptr<AudioDevice> device_;  // after the mixer: it stops before the mixer goes
   BitmapData shot_;
+  FrameLog frameLog_;
   int pixelWidth_ = 800;
   int pixelHeight_ = 600;
   bool quitRequested_ = false;

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "Runtime/App/WholeNumber.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Time/Clock.hpp"
 
 namespace rt {
 namespace {
@@ -21,16 +23,6 @@ constexpr std::string_view kWindow = "WIDTHxHEIGHT such as 1024x768";
 constexpr std::string_view kWindowRange = "a width from 320 to 7680 and a height from 240 to 4320";
 constexpr std::string_view kShot = "MS:FILE such as 1500:shot.png";
 constexpr std::string_view kLevel = "a level number from 1 to 30";
-constexpr std::string_view kSandbox = "one of water, verlet, actor, camera, collisions, particles";
-
-constexpr std::array kSandboxes = {
-    std::pair{Sandbox::Water, std::string_view("water")},
-    std::pair{Sandbox::Verlet, std::string_view("verlet")},
-    std::pair{Sandbox::Actor, std::string_view("actor")},
-    std::pair{Sandbox::Camera, std::string_view("camera")},
-    std::pair{Sandbox::Collisions, std::string_view("collisions")},
-    std::pair{Sandbox::Particles, std::string_view("particles")},
-};
 
 // Checks one option's value and stores it: returns what was expected, or "" when it is good.
 // An empty value never reaches it.
@@ -97,15 +89,6 @@ std::string_view addScreenshot(Options& o, std::string_view v) {
   return {};
 }
 
-std::string_view setSandbox(Options& o, std::string_view v) {
-  for (auto [s, name] : kSandboxes)
-    if (v == name) {
-      o.sandbox = s;
-      return {};
-    }
-  return kSandbox;
-}
-
 // Every option, in the order the help lists them.
 constexpr std::array kOptionInfos = {
     OptionInfo{"help", "", "", "show this help and exit", setSwitch<&Options::help>},
@@ -116,6 +99,8 @@ constexpr std::array kOptionInfos = {
     OptionInfo{"mute", "", "", "start muted", setSwitch<&Options::mute>},
     OptionInfo{"data-dir", "DIR", kDir, "where saves and settings live (default $XDG_DATA_HOME/ladybug-bay)", setPath<&Options::dataDir>},
     OptionInfo{"log", "FILE", kFile, "also write the debug log to FILE", setPath<&Options::logFile>},
+    OptionInfo{"frame-log", "FILE", kFile, "write each frame's start, update, draw and present times (CSV, ms) to FILE",
+               setPath<&Options::frameLog>},
     OptionInfo{"verbose", "", "", "also show the log's info lines on the terminal", setSwitch<&Options::verbose>},
     OptionInfo{"fps", "", "", "show the performance overlay", setSwitch<&Options::fps>},
     OptionInfo{"headless", "", "", "no window, no audio device, virtual clock", setSwitch<&Options::headless>},
@@ -129,7 +114,6 @@ constexpr std::array kOptionInfos = {
     OptionInfo{"autoplay", "", "", "a bot plays the open levels (headless: as fast as it can)", setSwitch<&Options::autoplay>},
     OptionInfo{"record", "FILE", kFile, "record the input of the run with its seed into FILE", setPath<&Options::record>},
     OptionInfo{"replay", "FILE", kFile, "replay a recorded run exactly (not with --record)", setPath<&Options::replay>},
-    OptionInfo{"sandbox", "NAME", kSandbox, "open a development scene: water, verlet, actor, camera, collisions or particles", setSandbox},
     OptionInfo{"unlock-all", "", "", "open every level", setSwitch<&Options::unlockAll>},
     OptionInfo{"logo", "", "", "show the logo screen before the main menu", setSwitch<&Options::logo>},
 };
@@ -143,12 +127,6 @@ const OptionInfo* findOption(std::string_view name) {
 CommandLine::Result fail(std::string message) { return {std::nullopt, fmt::format("{}: {}", kProgram, message)}; }
 
 }  // namespace
-
-std::string_view sandboxName(Sandbox s) {
-  for (auto [each, name] : kSandboxes)
-    if (each == s) return name;
-  return {};
-}
 
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
   std::vector<std::string> args;
@@ -221,5 +199,14 @@ std::string CommandLine::helpText() {
 std::string CommandLine::versionText(std::string_view version) { return fmt::format("{} {}\n", kProgram, version); }
 
 std::string CommandLine::hint() { return fmt::format("Try '{} --help'.", kProgram); }
+
+void CommandLine::applyLogAndClock(const Options& options) {
+  if (options.verbose) log::setVerbose(true);
+  if (options.logFile) log::openFile(*options.logFile);
+  if (options.headless)
+    clock::useVirtual(0);
+  else
+    clock::useReal();
+}
 
 }  // namespace rt

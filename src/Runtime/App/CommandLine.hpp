@@ -16,10 +16,6 @@
 
 namespace rt {
 
-/// The development scenes that `--sandbox` opens instead of the game.
-enum class Sandbox { Water, Verlet, Actor, Camera, Collisions, Particles };
-[[nodiscard]] std::string_view sandboxName(Sandbox s);
-
 /// A window size in pixels, 320..7680 × 240..4320.
 struct WindowSize {
   int width = 800;
@@ -44,6 +40,7 @@ struct Options {
   bool mute = false;                      // --mute: start muted
   std::optional<std::string> dataDir;     // --data-dir DIR (default $XDG_DATA_HOME/ladybug-bay)
   std::optional<std::string> logFile;     // --log FILE: the debug log also goes there
+  std::optional<std::string> frameLog;    // --frame-log FILE: each frame's times as CSV
   bool verbose = false;                   // --verbose: info lines on the terminal too
   bool fps = false;                       // --fps: the performance overlay
   bool headless = false;                  // --headless: no window, no audio device, virtual clock
@@ -57,7 +54,6 @@ struct Options {
   bool autoplay = false;                  // --autoplay: a bot plays the open levels
   std::optional<std::string> record;      // --record FILE (never together with `replay`)
   std::optional<std::string> replay;      // --replay FILE
-  std::optional<Sandbox> sandbox;         // --sandbox NAME: a development scene instead of the game
   bool unlockAll = false;                 // --unlock-all: every level open
   bool logo = false;                      // --logo: show the logo screen before the menu
 };
@@ -86,6 +82,9 @@ class CommandLine {
   static std::string versionText(std::string_view version);
   /// The line printed after an error: "Try 'ladybug-bay --help'."
   static std::string hint();
+  /// Sets up the log (--verbose, --log) and the clock (virtual with --headless) as `options`
+  /// ask, before the app is made: every program on the runtime starts this way.
+  static void applyLogAndClock(const Options& options);
 };
 
 }  // namespace rt

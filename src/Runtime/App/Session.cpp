@@ -109,6 +109,7 @@ int Session::finish() {
     }
   }
   if (o.dumpState && !app_.writeState(*o.dumpState)) failed_ = true;
+  if (!app_.frameLog().finish()) failed_ = true;
   return failed_ ? 1 : 0;
 }
 

@@ -35,7 +35,7 @@ class Session {
   /// bar beside the picture a move or a press does nothing; a release there still ends a press
   /// (at the nearest edge of the picture), so no press is ever left hanging.
   void playerPointerAtPixel(InputEvent::Kind kind, double px, double py);
-  /// At the end of the run: the recording and the state dump are written. Returns the exit
+  /// At the end of the run: the recording, the state dump and the frame log's last row are written. Returns the exit
   /// status (0, or 1 when a file could not be written).
   int finish();
 

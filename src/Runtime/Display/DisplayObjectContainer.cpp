@@ -5,6 +5,24 @@
 
 namespace rt {
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+  // A child held elsewhere (a camera's layer kept by a game-wide static, say) outlives this
+  // container: it must not point back into a tree that is gone, where a later removeFromParent
+  // (the camera's, at the program's exit) would call into freed memory. No event is sent: none
+  // of the old tree may be called now.
+  for (const DisplayObjectPtr& c : children_) {
+    if (c->parent_ != this) continue;
+    c->parent_ = nullptr;
+    forgetStage(*c);
+  }
+}
+
+void DisplayObjectContainer::forgetStage(DisplayObject& d) {
+  d.stage_ = nullptr;
+  if (auto* c = d.asContainer())
+    for (const DisplayObjectPtr& child : c->children_) forgetStage(*child);
+}
+
 DisplayObject& DisplayObjectContainer::addChild(DisplayObjectPtr child) {
   return addChildAt(std::move(child), children_.size());
 }

@@ -10,6 +10,10 @@ namespace rt {
 
 class DisplayObjectContainer : public DisplayObject {
  public:
+  DisplayObjectContainer() = default;
+  /// A child that something else keeps alive is left with no parent and off the stage.
+  ~DisplayObjectContainer() override;
+
   // ---- child management
   /// Adds on top. A child that has another parent is taken off it first.
   DisplayObject& addChild(DisplayObjectPtr child);
@@ -55,6 +59,8 @@ class DisplayObjectContainer : public DisplayObject {
  private:
   friend class Stage;
   friend class DisplayObject;
+  static void forgetStage(DisplayObject& d);
+
   std::vector<DisplayObjectPtr> children_;
   mutable std::vector<Rect> childBoxes_;  // made with the kept bounds; width < 0: no box
   bool mouseChildren_ = true;

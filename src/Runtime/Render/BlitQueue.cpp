@@ -2,21 +2,50 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 
 namespace rt {
+
+// Meets the bands at the start and the end of a flush. Waiting threads sleep at once instead
+// of spinning first: between frames (25 ms) a spinning worker only burns the processor, and a
+// wake-up costs microseconds against a band's milliseconds.
+class BlitQueue::Barrier {
+ public:
+  explicit Barrier(int threads) : threads_(threads) {}
+  void arriveAndWait() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t round = round_;
+    if (++arrived_ == threads_) {
+      arrived_ = 0;
+      ++round_;
+      lock.unlock();
+      woken_.notify_all();
+      return;
+    }
+    woken_.wait(lock, [&] { return round_ != round; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  const int threads_;
+  int arrived_ = 0;
+  std::uint64_t round_ = 0;
+};
 
 BlitQueue::BlitQueue(int threads) : threads_(std::max(threads, 1)) {
   if (threads_ == 1) return;
   ops_.reserve(1024);
-  start_ = std::make_unique<std::barrier<>>(threads_);
-  done_ = std::make_unique<std::barrier<>>(threads_);
+  start_ = std::make_unique<Barrier>(threads_);
+  done_ = std::make_unique<Barrier>(threads_);
   for (int band = 1; band < threads_; ++band)
     workers_.emplace_back([this, band] {
       for (;;) {
-        start_->arrive_and_wait();
+        start_->arriveAndWait();
         if (stopping_) return;
         drawBand(band);
-        done_->arrive_and_wait();
+        done_->arriveAndWait();
       }
     });
 }
@@ -24,7 +53,7 @@ BlitQueue::BlitQueue(int threads) : threads_(std::max(threads, 1)) {
 BlitQueue::~BlitQueue() {
   if (workers_.empty()) return;
   stopping_ = true;
-  start_->arrive_and_wait();
+  start_->arriveAndWait();
   for (std::thread& t : workers_) t.join();
 }
 
@@ -58,9 +87,9 @@ void BlitQueue::flush() {
   if (ops_.empty()) return;
   // The barriers order memory: what the walk queued is seen by every worker, and what the
   // workers drew is seen here afterwards.
-  start_->arrive_and_wait();
+  start_->arriveAndWait();
   drawBand(0);
-  done_->arrive_and_wait();
+  done_->arriveAndWait();
   ops_.clear();
   rows_ = 0;
 }

@@ -7,7 +7,6 @@
 //
 // With one thread nothing is queued: each operation is drawn at once.
 
-#include <barrier>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -47,12 +46,13 @@ class BlitQueue {
     std::uint32_t value;
   };
   void drawBand(int band) const;
+  class Barrier;
 
   int threads_;
   std::vector<Op> ops_;
   int rows_ = 0;  // height of the tallest target queued
   bool stopping_ = false;
-  std::unique_ptr<std::barrier<>> start_, done_;
+  std::unique_ptr<Barrier> start_, done_;
   std::vector<std::thread> workers_;
 };
 

@@ -152,7 +152,7 @@ fs::path asideName(const fs::path& file) {
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
   const fs::path base = withSuffix(file, std::string(".corrupt-") + stamp);
   fs::path aside = base;
-  for (int n = 1; present(aside); ++n) aside = withSuffix(base, "-" + std::to_string(n));
+  for (int n = 1; present(aside); ++n) aside = withSuffix(base, fmt::format("-{}", n));
   return aside;
 }
 

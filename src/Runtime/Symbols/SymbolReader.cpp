@@ -145,7 +145,7 @@ struct SymbolReader::Where {
 };
 
 // One thing on a frame, before it becomes a placement.
-struct SymbolReader::Part {
+struct SymbolReader::FrameItem {
   enum class Kind { Shapes, Group, Child, Text };
   Kind kind = Kind::Shapes;
   std::string slot;       // who it is across frames: "id:" + id or instance name, or "#" + position
@@ -160,7 +160,7 @@ struct SymbolReader::Part {
 };
 
 struct SymbolReader::Frame {
-  std::vector<Part> parts;
+  std::vector<FrameItem> items;
   std::string label;
   std::string script;
 };
@@ -300,11 +300,11 @@ SymbolDef SymbolReader::readSymbol(const std::string& name, const json& sym, con
   auto timeline = std::make_shared<Timeline>();
   timeline->name = name;
   timeline->labels = std::move(labels);
-  std::map<std::string, int> keys;  // slot + signature -> placement key, so equal parts stay one instance
+  std::map<std::string, int> keys;  // slot + signature -> placement key, so equal items stay one instance
   for (const Frame& f : frames) {
     TimelineFrame& tf = timeline->frames.emplace_back();
     tf.script = f.script;
-    for (const Part& p : f.parts) {
+    for (const FrameItem& p : f.items) {
       TimelinePlacement& pl = tf.placements.emplace_back();
       pl.key = keys.emplace(p.slot + '\n' + p.signature, int(keys.size()) + 1).first->second;
       pl.create = p.create;
@@ -350,35 +350,35 @@ std::vector<SymbolReader::Frame> SymbolReader::readFrames(const json& entries, c
     f.script = fw.name(e, "script");
     if (e.contains("content") && e.contains("change")) fw.fail("give either \"content\" or \"change\", not both");
     if (e.contains("content")) {
-      f.parts = readContent({{&e["content"], {}}}, fw);
+      f.items = readContent({{&e["content"], {}}}, fw);
     } else {
-      if (!frames.empty()) f.parts = frames.back().parts;  // held, or changed below
+      if (!frames.empty()) f.items = frames.back().items;  // held, or changed below
       if (const auto ch = e.find("change"); ch != e.end()) {
         const Where cw = fw.in("change");
         if (frames.empty()) cw.fail("the first frame has nothing to change");
         if (!ch->is_object()) cw.fail("expected an object of parts by id, got " + show(*ch));
         for (const auto& [id, props] : ch->items()) {
           const std::string slot = "id:" + id;
-          const auto part = std::find_if(f.parts.begin(), f.parts.end(), [&](const Part& p) { return p.slot == slot; });
-          if (part == f.parts.end()) cw.in(id).fail("no part with this id on the frame before");
+          const auto part = std::find_if(f.items.begin(), f.items.end(), [&](const FrameItem& p) { return p.slot == slot; });
+          if (part == f.items.end()) cw.in(id).fail("no part with this id on the frame before");
           cw.in(id).allowOnly(props, {kPlacementFields});
           readPlacement(props, cw.in(id), *part);
         }
       }
     }
     if (tweenTo) {
-      // The frames between two keyframes: the first one's parts, moved part of the way towards
-      // the same parts of the second.
+      // The frames between two keyframes: the first one's items, moved part of the way towards
+      // the same items of the second.
       const Frame from = frames.back();
       const int first = int(frames.size());
       for (int n = first + 1; n < tweenTo; ++n) {
         const double t = eased(ease, double(n - first) / double(tweenTo - first));
         Frame mid;
-        mid.parts = from.parts;
-        for (Part& p : mid.parts) {
-          const auto to = std::find_if(f.parts.begin(), f.parts.end(),
-                                       [&](const Part& q) { return q.slot == p.slot && q.kind == p.kind; });
-          if (to == f.parts.end()) continue;
+        mid.items = from.items;
+        for (FrameItem& p : mid.items) {
+          const auto to = std::find_if(f.items.begin(), f.items.end(),
+                                       [&](const FrameItem& q) { return q.slot == p.slot && q.kind == p.kind; });
+          if (to == f.items.end()) continue;
           auto mix = [t](double a, double b) { return a + (b - a) * t; };
           p.x = mix(p.x, to->x);
           p.y = mix(p.y, to->y);
@@ -397,19 +397,19 @@ std::vector<SymbolReader::Frame> SymbolReader::readFrames(const json& entries, c
   return frames;
 }
 
-std::vector<SymbolReader::Part> SymbolReader::readContent(const std::vector<ContentList>& lists, const Where& w) {
-  std::vector<Part> parts;
+std::vector<SymbolReader::FrameItem> SymbolReader::readContent(const std::vector<ContentList>& lists, const Where& w) {
+  std::vector<FrameItem> items;
   int runs = 0, anonymous = 0;
   json run = json::array();  // neighbouring shapes, drawn into one Shape
   std::vector<GraphicsPath> runPaths;
   auto flush = [&] {
     if (run.empty()) return;
-    Part p;
-    p.kind = Part::Kind::Shapes;
+    FrameItem p;
+    p.kind = FrameItem::Kind::Shapes;
     p.slot = "#shapes" + std::to_string(runs++);
     p.signature = "shapes:" + run.dump();
     p.create = shapeMaker(run.dump(), std::move(runPaths));
-    parts.push_back(std::move(p));
+    items.push_back(std::move(p));
     run = json::array();
     runPaths.clear();
   };
@@ -422,13 +422,13 @@ std::vector<SymbolReader::Part> SymbolReader::readContent(const std::vector<Cont
       if (!item.is_object()) lw.at("item " + n).fail("expected a shape, group, child or text object, got " + show(item));
       if (item.contains("symbol")) {
         flush();
-        parts.push_back(readChild(item, lw.at("child " + n), anonymous));
+        items.push_back(readChild(item, lw.at("child " + n), anonymous));
       } else if (item.contains("text")) {
         flush();
-        parts.push_back(readText(item, lw.at("text " + n), anonymous));
+        items.push_back(readText(item, lw.at("text " + n), anonymous));
       } else if (item.contains("shapes")) {
         flush();
-        parts.push_back(readGroup(item, lw.at("group " + n), anonymous));
+        items.push_back(readGroup(item, lw.at("group " + n), anonymous));
       } else {
         runPaths.push_back(readShape(item, lw.at("shape " + n)));
         run.push_back(item);
@@ -437,16 +437,16 @@ std::vector<SymbolReader::Part> SymbolReader::readContent(const std::vector<Cont
   }
   flush();
   std::set<std::string> slots;
-  for (const Part& p : parts)
+  for (const FrameItem& p : items)
     if (!slots.insert(p.slot).second)
       w.fail("two parts are called '" + p.slot.substr(3) + "' on this frame; give them different ids");
-  return parts;
+  return items;
 }
 
-SymbolReader::Part SymbolReader::readChild(const json& item, const Where& w, int& anonymous) {
+SymbolReader::FrameItem SymbolReader::readChild(const json& item, const Where& w, int& anonymous) {
   w.allowOnly(item, {{"symbol", "name", "id"}, kPlacementFields});
-  Part p;
-  p.kind = Part::Kind::Child;
+  FrameItem p;
+  p.kind = FrameItem::Kind::Child;
   const std::string symbol = w.name(item, "symbol");
   p.name = w.name(item, "name");
   const std::string id = w.name(item, "id");
@@ -458,11 +458,11 @@ SymbolReader::Part SymbolReader::readChild(const json& item, const Where& w, int
   return p;
 }
 
-SymbolReader::Part SymbolReader::readText(const json& item, const Where& w, int& anonymous) {
+SymbolReader::FrameItem SymbolReader::readText(const json& item, const Where& w, int& anonymous) {
   w.allowOnly(item, {{"text", "name", "id", "width", "height", "size", "color", "bold", "align", "wrap", "font", "leading"},
                      kPlacementFields});
-  Part p;
-  p.kind = Part::Kind::Text;
+  FrameItem p;
+  p.kind = FrameItem::Kind::Text;
   const std::string text = w.text(item, "text");
   p.name = w.name(item, "name");
   const std::string id = w.name(item, "id");
@@ -506,10 +506,10 @@ SymbolReader::Part SymbolReader::readText(const json& item, const Where& w, int&
   return p;
 }
 
-SymbolReader::Part SymbolReader::readGroup(const json& item, const Where& w, int& anonymous) {
+SymbolReader::FrameItem SymbolReader::readGroup(const json& item, const Where& w, int& anonymous) {
   w.allowOnly(item, {{"shapes", "name", "id"}, kPlacementFields});
-  Part p;
-  p.kind = Part::Kind::Group;
+  FrameItem p;
+  p.kind = FrameItem::Kind::Group;
   p.name = w.name(item, "name");
   const std::string id = w.name(item, "id");
   p.slot = !id.empty() ? "id:" + id : !p.name.empty() ? "id:" + p.name : "#" + std::to_string(anonymous++);
@@ -652,7 +652,7 @@ std::optional<StrokeStyle> SymbolReader::readStroke(const json& v, const Where& 
   return s;
 }
 
-void SymbolReader::readPlacement(const json& item, const Where& w, Part& p) const {
+void SymbolReader::readPlacement(const json& item, const Where& w, FrameItem& p) const {
   constexpr double kPosition = 1e7, kScale = 1e4, kRotation = 1e6;
   const double scale = w.boundedNumber(item, "scale", 1, kScale);
   if (item.contains("scale")) p.scaleX = p.scaleY = scale;

@@ -49,7 +49,7 @@ class SymbolReader {
 
  private:
   struct Where;
-  struct Part;
+  struct FrameItem;
   struct Frame;
   struct ContentList {
     const nlohmann::json* items;
@@ -58,14 +58,14 @@ class SymbolReader {
 
   SymbolDef readSymbol(const std::string& name, const nlohmann::json& sym, const Where& w);
   std::vector<Frame> readFrames(const nlohmann::json& frames, const Where& w);
-  std::vector<Part> readContent(const std::vector<ContentList>& lists, const Where& w);
-  Part readChild(const nlohmann::json& item, const Where& w, int& anonymous);
-  Part readText(const nlohmann::json& item, const Where& w, int& anonymous);
-  Part readGroup(const nlohmann::json& item, const Where& w, int& anonymous);
+  std::vector<FrameItem> readContent(const std::vector<ContentList>& lists, const Where& w);
+  FrameItem readChild(const nlohmann::json& item, const Where& w, int& anonymous);
+  FrameItem readText(const nlohmann::json& item, const Where& w, int& anonymous);
+  FrameItem readGroup(const nlohmann::json& item, const Where& w, int& anonymous);
   GraphicsPath readShape(const nlohmann::json& item, const Where& w) const;
   Paint readFill(const nlohmann::json& v, const Where& w) const;
   std::optional<StrokeStyle> readStroke(const nlohmann::json& v, const Where& w) const;
-  void readPlacement(const nlohmann::json& item, const Where& w, Part& part) const;
+  void readPlacement(const nlohmann::json& item, const Where& w, FrameItem& into) const;
   Rgb readColor(const nlohmann::json& v, const Where& w) const;
   /// One Shape's drawing, shared by every frame and instance that shows the same shapes.
   std::function<DisplayObjectPtr()> shapeMaker(const std::string& signature, std::vector<GraphicsPath> paths);

@@ -95,7 +95,16 @@ void Timer::fire() {
     bool destroyed = false;
     bool* outer;
     std::optional<LentHandler> tick, done;
+// The timer holds the round's flag only while the round lives (its end puts the outer one
+// back); GCC cannot see that end and takes the flag for one left dangling.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     explicit Round(Timer& t) : timer(t), outer(std::exchange(t.destroyed_, &destroyed)) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     Round(const Round&) = delete;
     Round& operator=(const Round&) = delete;
     ~Round() {

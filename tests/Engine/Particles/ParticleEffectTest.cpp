@@ -6,6 +6,7 @@
 #include "Engine/Particles/ParticleEffect.hpp"
 #include "Engine/Particles/ParticleFixture.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -98,10 +99,9 @@ TEST_F(Effects, RemovingTheObjectStopsItsEffects) {
 }
 
 TEST_F(Effects, AnObjectInNoCameraGivesAnEffectWithoutASystem) {
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   Sparks lost(std::make_shared<GameObject>());
-  EXPECT_NE(rt::log::captured().find("in no camera"), std::string::npos);
-  rt::log::capture(false);
+  EXPECT_NE(logs.text().find("in no camera"), std::string::npos);
   EXPECT_EQ(lost.psys, nullptr);
   lost.Start(false);
   EXPECT_TRUE(lost.Started());

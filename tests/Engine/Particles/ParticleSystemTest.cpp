@@ -12,6 +12,7 @@
 #include "Engine/Particles/ParticleFixture.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Time/Clock.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -64,10 +65,9 @@ TEST_F(ParticleSystems, AnArgumentErrorOfOnStopIsLoggedAndTheStopHolds) {
   auto s = pointSystem(10, 0, {100, 100});
   s->OnStop = [] { throw std::invalid_argument("no such sound"); };
   s->Start();
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   EXPECT_NO_THROW(s->Stop());
-  EXPECT_NE(rt::log::captured().find("no such sound"), std::string::npos);
-  rt::log::capture(false);
+  EXPECT_NE(logs.text().find("no such sound"), std::string::npos);
   EXPECT_FALSE(s->Active);
   EXPECT_FALSE(s->m_emitter.running());
 }

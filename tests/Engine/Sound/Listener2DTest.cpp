@@ -8,6 +8,7 @@
 #include "Engine/Sound/SoundFixture.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/Sprite.hpp"
+#include "Support/LogCapture.hpp"
 
 using soundtest::SoundRig;
 
@@ -155,9 +156,9 @@ TEST(Listener2D, AttachingWithoutAListenerPlaysUnplacedWithAWarning) {
   SndChannel channel(0.5, 0.25, 10, &mixer);
   SoundBank bank(channel);
   Sample::Create("tone", bank);
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   bank.Play(Placed::at(0));
-  EXPECT_NE(rt::log::captured().find("no listener"), std::string::npos);
+  EXPECT_NE(logs.text().find("no listener"), std::string::npos);
   EXPECT_TRUE(bank.Playing);
   EXPECT_DOUBLE_EQ(bank.Volume(), 0.5);
 }

@@ -8,6 +8,7 @@
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundBank.hpp"
 #include "Engine/Sound/SoundFixture.hpp"
+#include "Support/LogCapture.hpp"
 
 using soundtest::SoundRig;
 
@@ -276,7 +277,7 @@ TEST(SoundBank, ReplaceOnPlayStopsThePreviousPlayFirst) {
 
 TEST(SoundBank, AMissingAssetPlaysSilentlyAndIsReportedOnce) {
   SoundRig rig("missing", {{"here", 100}});
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   BankSetup s;
   Sample& gone = Sample::Create("not_there_snd", s.bank);
   Sample::Create("not_there_snd", s.bank);
@@ -287,7 +288,7 @@ TEST(SoundBank, AMissingAssetPlaysSilentlyAndIsReportedOnce) {
   rig.frames(2);
   EXPECT_FALSE(gone.Channel.valid());
   EXPECT_EQ(rig.mixer.activeVoices(), 0);
-  const std::string log = rt::log::captured();
+  const std::string log = logs.text();
   std::size_t lines = 0;
   for (std::size_t at = 0; (at = log.find("'not_there_snd'", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 1u) << log;

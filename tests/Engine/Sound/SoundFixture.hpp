@@ -27,6 +27,7 @@
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"
 #include "Runtime/Time/Tween.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 #include "Support/VirtualTime.hpp"
 
@@ -64,7 +65,6 @@ class SoundRig {
         mixer(kRate, voices),
         library(dir_, kRate),
         audio(mixer, 0) {
-    rt::log::setQuiet(true);
     rt::random::seed(7);
     writeTones(dir_, tones);
     SoundSystem::Reset();
@@ -77,8 +77,6 @@ class SoundRig {
   ~SoundRig() {
     rt::Tween::stopAll();
     SoundSystem::Reset();
-    rt::log::capture(false);
-    rt::log::setQuiet(false);
   }
   SoundRig(const SoundRig&) = delete;
   SoundRig& operator=(const SoundRig&) = delete;
@@ -94,6 +92,8 @@ class SoundRig {
   [[nodiscard]] double now() const { return rt::clock::now(); }
 
   testsupport::VirtualTime vt;  // first: the clock is virtual before anything reads it
+  // The sound faults tests provoke stay off the terminal.
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   std::filesystem::path dir_;
   rt::AudioMixer mixer;
   rt::SoundLibrary library;

@@ -6,6 +6,7 @@
 #include "Engine/Sound/SoundBank.hpp"
 #include "Engine/Sound/SoundFixture.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
+#include "Support/LogCapture.hpp"
 
 using soundtest::SoundRig;
 
@@ -85,7 +86,7 @@ TEST(SoundSystem, FadeInAndPlayRisesToTheChannelVolumeAndFadeAndStopEndsThePlay)
 
 TEST(SoundSystem, AKeyWithNoBankIsDroppedWithOneLogLinePerKey) {
   SoundRig rig("system-unknown", {{"tune", 400}, {"shot", 100}});
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   SoundSystem::PlaySound("tune");  // before Init: no catalogue yet
   SoundSystem::Init<TinyCatalogue>();
   for (int i = 0; i < 3; ++i) {
@@ -98,7 +99,7 @@ TEST(SoundSystem, AKeyWithNoBankIsDroppedWithOneLogLinePerKey) {
   }
   SoundSystem::PlaySound("other");
   rig.frames(2);
-  const std::string log = rt::log::captured();
+  const std::string log = logs.text();
   EXPECT_EQ(count(log, "\"nope\""), 1u) << log;
   EXPECT_EQ(count(log, "\"other\""), 1u) << log;
   EXPECT_EQ(count(log, "\"tune\""), 1u) << log;

@@ -8,6 +8,7 @@
 #include "Engine/Objects/SceneFixture.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/TextField.hpp"
+#include "Support/LogCapture.hpp"
 
 using enginetest::boxObject;
 using enginetest::FakeEffect;
@@ -74,15 +75,12 @@ TEST_F(CameraFrame, AddToAStaticLayerLocksTheObjectToTheScreen) {
 }
 
 TEST_F(CameraFrame, AddToAnUnknownLayerAddsNothing) {
-  rt::log::setQuiet(true);
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   auto o = std::make_shared<GameObject>();
   cam->Add(o, "Nowhere");
   EXPECT_EQ(cam->ObjectCount(), 0u);
   EXPECT_EQ(o->Cam, nullptr);
-  EXPECT_NE(rt::log::captured().find("Nowhere"), std::string::npos);
-  rt::log::capture(false);
-  rt::log::setQuiet(false);
+  EXPECT_NE(logs.text().find("Nowhere"), std::string::npos);
 }
 
 struct PlacementCase {

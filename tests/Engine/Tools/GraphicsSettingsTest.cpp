@@ -11,6 +11,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Support/LogCapture.hpp"
 
 // ---- graphics settings
 
@@ -40,9 +41,8 @@ TEST_F(GraphicsSettingsTest, AppliesQualityAndFrameRateToTheStageAtOnce) {
     EXPECT_EQ(g.Quality(), name);
     EXPECT_EQ(vt.stage->quality(), q) << name;
   }
-  rt::log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   g.Quality("ULTRA");
-  rt::log::setQuiet(false);
   EXPECT_EQ(g.Quality(), "ULTRA");
   EXPECT_EQ(vt.stage->quality(), rt::Quality::High);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Support/ExpectSingleton.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -22,7 +23,6 @@ struct HelpersUtilsTest : ::testing::Test {
   void SetUp() override { rt::random::seed(1234); }
   void TearDown() override {
     HelpersUtils::resetInstance();
-    rt::log::capture(false);
   }
   HelpersUtils& h() { return HelpersUtils::getInstance(); }
 };
@@ -97,11 +97,11 @@ TEST_F(HelpersUtilsTest, PickDifferentGivesDistinctItemsOrReports) {
   }
   EXPECT_EQ(h().PickDifferent(4, items).size(), 3u);  // only three distinct ones exist
 
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   EXPECT_TRUE(h().PickDifferent(5, items).empty());
   EXPECT_TRUE(h().PickDifferent(0, items).empty());
   EXPECT_TRUE(h().PickDifferent(-1, items).empty());
-  EXPECT_EQ(rt::log::captured(),
+  EXPECT_EQ(logs.text(),
             "GAME ENGINE : PickDifferent : Trying to pick more than available\n"
             "GAME ENGINE : You can't use mehtod PickDifferent passing 0\n");
 }
@@ -218,12 +218,12 @@ TEST_F(HelpersUtilsTest, ClassNamesAndTheRegistry) {
 }
 
 TEST_F(HelpersUtilsTest, ThrottledDiagnostics) {
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   EXPECT_EQ(h().PrintOnlyMax(3, "speed"), "Max of speed  : 3");
   EXPECT_EQ(h().PrintOnlyMax(2, "speed"), "");
   EXPECT_EQ(h().PrintOnlyMax(4.5, "speed"), "Max of speed  : 4.5");
   EXPECT_EQ(h().j, 4.5);
-  EXPECT_EQ(rt::log::captured(), "Max of speed  : 3\nMax of speed  : 4.5\n");
+  EXPECT_EQ(logs.text(), "Max of speed  : 3\nMax of speed  : 4.5\n");
 
   int shown = 0;
   for (int i = 0; i < 4000; ++i) {

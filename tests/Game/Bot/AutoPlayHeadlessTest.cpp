@@ -112,7 +112,7 @@ TEST(AutoPlayHeadlessTest, FromTheMenuItPlaysTheOpenLevelsInOrderAndTheNextRunGo
   }
   ASSERT_GE(done, 2);
   EXPECT_EQ(first["autoplay"]["throws"], throws);
-  if (played.back()["completed"] == false) EXPECT_EQ(first["screen"], "Level");
+  if (played.back()["completed"] == false) { EXPECT_EQ(first["screen"], "Level"); }
 
   // Progress and best scores hold exactly the completed levels, saved as they were completed.
   json progress = json::array({0});
@@ -145,7 +145,7 @@ TEST(AutoPlayHeadlessTest, FromTheMenuItPlaysTheOpenLevelsInOrderAndTheNextRunGo
   }
   // The rating question after the first level was closed with "Later", never "Rate".
   for (const json& p : presses)
-    if (p["screen"] == "CardDialog") EXPECT_NE(p["button"], "Rate");
+    if (p["screen"] == "CardDialog") { EXPECT_NE(p["button"], "Rate"); }
 
   // Its input alone, without the bot, plays the same game through the same screens.
   const json replay = run(dir, {"--replay", "menus.txt", "--data-dir", "replay", "--until", "80000"});

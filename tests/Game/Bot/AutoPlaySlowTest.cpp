@@ -99,7 +99,7 @@ TEST(AutoPlaySlowTest, FromTheMenuTheBotPlaysTheWholeGameOnAFreshProfile) {
     const json& p = played[std::size_t(level - 1)];
     EXPECT_EQ(p["level"], level);
     EXPECT_EQ(p["completed"], true) << "level " << level;
-    if (hasLayout(level)) EXPECT_LE(p["throws"], throwBudget(layoutFlowers(level))) << "level " << level;
+    if (hasLayout(level)) { EXPECT_LE(p["throws"], throwBudget(layoutFlowers(level))) << "level " << level; }
     EXPECT_GT(s["maxScores"][std::size_t(level - 1)], 0) << "level " << level;
     progress.push_back(level);
   }

@@ -64,7 +64,7 @@ TEST(TimeOfDayHeadlessTest, EachGroupOfLevelsHasItsOwnHourFromMorningToAStarryNi
   // Four different skies, in the order of the day.
   for (const Look* a : {&morning, &noon, &sunset, &night})
     for (const Look* b : {&morning, &noon, &sunset, &night})
-      if (a != b) EXPECT_FALSE(a->skyTop == b->skyTop);
+      if (a != b) { EXPECT_FALSE(a->skyTop == b->skyTop); }
   EXPECT_GT(noon.skyTop.b - noon.skyTop.r, morning.skyTop.b - morning.skyTop.r) << "noon is the deepest blue";
   EXPECT_GT(sunset.skyTop.r, sunset.skyTop.b) << "the sunset sky is warm";
   EXPECT_GT(sunset.skyTop.r, morning.skyTop.r + 40);

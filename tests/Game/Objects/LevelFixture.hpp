@@ -17,7 +17,7 @@
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Hero.hpp"
@@ -30,6 +30,7 @@
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace leveltest {
 
@@ -55,6 +56,7 @@ inline std::string standIn(const std::string& name, const std::string& cls, doub
 }
 
 struct Level : ::testing::Test {
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   std::unique_ptr<gametest::Game> game;
   std::optional<rt::WindowSize> window;  // the --window the level is started with, if any
 
@@ -62,7 +64,6 @@ struct Level : ::testing::Test {
   /// object of symbols), which stand in for the game's: the runtime then reads its assets from
   /// a copy of the folder without the game's levels.
   void start(int level = 1, const std::string& layouts = "", std::vector<int> progress = {}) {
-    rt::log::setQuiet(true);
     rt::Options options;
     options.startLevel = level;
     options.unlockAll = level > 1;  // level 1 is always open
@@ -85,7 +86,6 @@ struct Level : ::testing::Test {
   void TearDown() override {
     // The game fixture tears down a level left in play before its runtime goes.
     game.reset();
-    rt::log::setQuiet(false);
   }
 
   static std::string testName() {

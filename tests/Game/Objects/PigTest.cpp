@@ -15,7 +15,7 @@
 #include "Game/GameState.hpp"
 #include "Game/Objects/FlowerKinds.hpp"
 #include "Game/Objects/LadyBug.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 namespace {

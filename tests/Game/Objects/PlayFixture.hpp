@@ -21,6 +21,7 @@
 #include "Game/UI/ScorePopups.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace playtest {
 
@@ -51,13 +52,13 @@ inline void drawBox(GameObject& o, double w, double h) {
 }
 
 struct Play : effectstest::EffectsScene {
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   TestLevel level;
   std::shared_ptr<TestBug> bug;
   rt::SymbolLibrary creatureArt;
 
   void SetUp() override {
     EffectsScene::SetUp();
-    rt::log::setQuiet(true);
     ScoreSystem::ResetEverything();
     // A two-frame flapper for birds and butterflies.
     creatureArt.loadText(R"({"symbols": {"Flapper": {"frames": [
@@ -73,7 +74,6 @@ struct Play : effectstest::EffectsScene {
     // Pending recharges and start delays run out before the scene goes.
     for (int i = 0; i < 5 && Thread::PendingSleeps() > 0; ++i) vt.wait(2000);
     ScoreSystem::ResetEverything();
-    rt::log::setQuiet(false);
     EffectsScene::TearDown();
   }
 

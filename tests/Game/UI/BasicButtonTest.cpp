@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/Sounds.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"

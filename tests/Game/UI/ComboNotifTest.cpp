@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Time/Easing.hpp"
 

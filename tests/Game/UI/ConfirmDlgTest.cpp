@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"

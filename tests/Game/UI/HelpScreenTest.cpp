@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Engine/Objects/GameObject.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"

@@ -17,7 +17,7 @@
 #include "Engine/Verlet/VerletPoint.hpp"
 #include "Engine/Verlet/VerletStick.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/Objects/Bird.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Butterfly.hpp"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/UI/MainMenu.hpp"
 
 namespace {

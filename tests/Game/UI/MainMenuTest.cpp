@@ -15,7 +15,7 @@
 #include "Engine/Sound/SoundBank.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/GraphicsSettings.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/Objects/Bird.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Pig.hpp"
@@ -26,6 +26,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Services/FriendlyCard.hpp"
+#include "Support/LogCapture.hpp"
 
 namespace {
 
@@ -226,10 +227,9 @@ TEST_F(MainMenuTest, HidingTakesTheSceneOffTheCamera) {
 
 TEST_F(MainMenuTest, TheButtonsPlayAndOpenOurOtherGames) {
   ::setenv("LB_NO_BROWSER", "1", 1);
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   click(*menu().moreBtn);
-  const std::string logged = rt::log::captured();
-  rt::log::capture(false);
+  const std::string logged = logs.text();
   auto* card = game.app->stage().getChildByName(rt::kFriendlyCardName);
   if (GameConst::MoreGames.empty()) {
     // A build without the page's address says so on a card rather than open a placeholder.

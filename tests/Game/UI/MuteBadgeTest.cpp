@@ -7,7 +7,7 @@
 
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/UI/ScreenInput.hpp"
 #include "Runtime/Display/Stage.hpp"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Game/UI/ConfirmDlg.hpp"
 #include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/HelpScreen.hpp"

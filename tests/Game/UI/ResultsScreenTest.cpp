@@ -119,8 +119,9 @@ TEST_F(Results, TheTitleDropsALetterEvery100MsWithAFlowerBurstAndRestsBy2300Ms) 
     EXPECT_LT(letters().back()->y(), 80) << "it drops in from above";
     // Each letter brings its own burst; a burst lives a second, so from the eleventh letter on
     // the first ones have already gone.
-    if (k <= 10)
+    if (k <= 10) {
       EXPECT_EQ(ParticleManager::getInstance().Systems().size(), systemsBefore + static_cast<std::size_t>(k));
+    }
   }
   EXPECT_TRUE(ResultsScreen::instance->Letters().empty()) << "the list goes once every letter has started";
 
@@ -220,7 +221,7 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
     bool fireworks = false;
     ASSERT_TRUE(runUntil([&] {
       fireworks = fireworks || !cam().GetLayer("default")->gameObjects.empty();
-      if (fireworks && !ResultsScreen::Visible) EXPECT_FALSE(level().hero->CanThrow()) << "no throw during the show";
+      if (fireworks && !ResultsScreen::Visible) { EXPECT_FALSE(level().hero->CanThrow()) << "no throw during the show"; }
       return ResultsScreen::Visible;
     }, 30000));
     EXPECT_EQ(fireworks, firstTime);

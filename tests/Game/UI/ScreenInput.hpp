@@ -5,7 +5,7 @@
 
 #include "Runtime/Display/DisplayObject.hpp"
 #include "Runtime/Display/Stage.hpp"
-#include "Game/GameFixture.hpp"
+#include "Kit/GameFixture.hpp"
 
 namespace screentest {
 

@@ -46,9 +46,10 @@ TEST(CommandLineTest, GoodArgumentListsFillTheirFields) {
       {{"--until=120000"}, [](const Options& o) { return o.untilMs == 120000; }, "until"},
       {{"--start-level", "1"}, [](const Options& o) { return o.startLevel == 1; }, "first level"},
       {{"--start-level=30"}, [](const Options& o) { return o.startLevel == 30; }, "last level"},
-      {{"--data-dir", "/tmp/saves", "--log=run.log", "--dump-state", "state.json", "--script=in.txt"},
+      {{"--data-dir", "/tmp/saves", "--log=run.log", "--dump-state", "state.json", "--script=in.txt", "--frame-log", "f.csv"},
        [](const Options& o) {
-         return o.dataDir == "/tmp/saves" && o.logFile == "run.log" && o.dumpState == "state.json" && o.script == "in.txt";
+         return o.dataDir == "/tmp/saves" && o.logFile == "run.log" && o.dumpState == "state.json" && o.script == "in.txt" &&
+                o.frameLog == "f.csv";
        },
        "paths in both forms"},
       {{"--screenshot", "0:a.png", "--screenshot=1500:shots/b:c.png"},
@@ -58,8 +59,6 @@ TEST(CommandLineTest, GoodArgumentListsFillTheirFields) {
        "repeated screenshots, a colon inside the file name"},
       {{"--record", "run.txt"}, [](const Options& o) { return o.record == "run.txt" && !o.replay; }, "record"},
       {{"--replay=run.txt", "--headless"}, [](const Options& o) { return o.replay == "run.txt" && o.headless; }, "replay"},
-      {{"--sandbox", "water"}, [](const Options& o) { return o.sandbox == rt::Sandbox::Water; }, "sandbox water"},
-      {{"--sandbox=collisions"}, [](const Options& o) { return o.sandbox == rt::Sandbox::Collisions; }, "sandbox collisions"},
       {{"--seed", "1", "--seed", "2"}, [](const Options& o) { return o.seed == 2u; }, "the last of a repeated option wins"},
       {{"--log=--odd-name"}, [](const Options& o) { return o.logFile == "--odd-name"; }, "a value may start with -- after ="},
       {{"--mute", "--"}, [](const Options& o) { return o.mute; }, "-- ends the options"},
@@ -102,7 +101,6 @@ TEST(CommandLineTest, BadArgumentListsGiveOneClearLine) {
       {{"--screenshot", "1500:"}, "--screenshot: expected MS:FILE such as 1500:shot.png, got '1500:'"},
       {{"--screenshot", "-1:a.png"}, "--screenshot: expected MS:FILE such as 1500:shot.png, got '-1:a.png'"},
       {{"--screenshot", ":a.png"}, "--screenshot: expected MS:FILE such as 1500:shot.png, got ':a.png'"},
-      {{"--sandbox", "lava"}, "--sandbox: expected one of water, verlet, actor, camera, collisions, particles, got 'lava'"},
       {{"--log", "--mute"}, "--log: expected a file name, got '--mute'"},  // the file name was forgotten
       {{"--log="}, "--log: expected a file name, got ''"},
       {{"--data-dir"}, "--data-dir: expected a directory, got nothing"},
@@ -162,12 +160,11 @@ TEST(CommandLineTest, HelpListsEveryOptionInOneAlignedColumn) {
     Args args{options.back()};
     if (line.find(' ', 2) < gap) args.push_back(options.back() == "--window" ? "800x600"
                                                 : options.back() == "--screenshot" ? "1:a.png"
-                                                : options.back() == "--sandbox"    ? "water"
                                                                                    : "1");
     EXPECT_TRUE(CommandLine::parse(args).options) << line;
   }
   EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--fullscreen", "--window", "--stretch", "--mute",
-                                               "--data-dir", "--log", "--verbose", "--fps", "--headless", "--render", "--seed", "--script", "--until",
+                                               "--data-dir", "--log", "--frame-log", "--verbose", "--fps", "--headless", "--render", "--seed", "--script", "--until",
                                                "--dump-state", "--screenshot", "--start-level", "--autoplay", "--record",
-                                               "--replay", "--sandbox", "--unlock-all", "--logo"}));
+                                               "--replay", "--unlock-all", "--logo"}));
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Audio/SoundLibrary.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Audio/WavFixture.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 using namespace rt;
@@ -270,11 +271,8 @@ TEST_F(MixerTest, HandlesOfEndedPlaysGoInvalidAndLeaveTheNextPlayOfTheirVoiceAlo
 
   EXPECT_FALSE(SoundChannel().valid());
   EXPECT_FALSE(mixer.play(nullptr).valid());
-  log::setQuiet(true);
-  log::capture(true);
+  testsupport::LogCapture logs;
   auto other = std::make_shared<const SoundData>("other_rate", 22050, 1, std::vector<float>(100));
   EXPECT_FALSE(mixer.play(other).valid());
-  EXPECT_NE(log::captured().find("other_rate"), std::string::npos);
-  log::capture(false);
-  log::setQuiet(false);
+  EXPECT_NE(logs.text().find("other_rate"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Audio/SoundLibrary.hpp"
 #include "Runtime/Audio/WavFixture.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 using namespace rt;
@@ -14,14 +15,7 @@ namespace {
 
 struct LibraryTest : ::testing::Test {
   std::filesystem::path dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    log::setQuiet(true);
-    log::capture(true);
-  }
-  void TearDown() override {
-    log::capture(false);
-    log::setQuiet(false);
-  }
+  testsupport::LogCapture logs;
   // Ogg files are made with sox, which the setup script installs.
   bool makeOgg(const std::string& name, int rate, int channels, double seconds, double hz) {
     const auto cmd = fmt::format("sox -q -n -r {} -c {} '{}' synth {} sine {} vol 0.5 2>/dev/null", rate, channels,
@@ -85,7 +79,7 @@ TEST_F(LibraryTest, ReadsOggVorbis) {
     GTEST_SKIP() << "sox cannot write Ogg Vorbis here";
   SoundLibrary library(dir, 44100);
   auto s = library.get("ogg_tone");
-  ASSERT_NE(s, nullptr) << log::captured();
+  ASSERT_NE(s, nullptr) << logs.text();
   EXPECT_EQ(s->channels(), 2);
   EXPECT_NEAR(s->lengthMs(), 1000, 1);
   const std::vector<float> v(s->samples().begin(), s->samples().end());
@@ -132,9 +126,9 @@ TEST_F(LibraryTest, BrokenFilesGiveNullAndALogLineWithFileAndReason) {
     SCOPED_TRACE(c.name);
     const auto file = dir / (std::string(c.name) + c.ext);
     writeFile(file, c.bytes);
-    log::capture(true);
+    testsupport::LogCapture logs;
     EXPECT_EQ(library.get(c.name), nullptr);
-    const std::string logged = log::captured();
+    const std::string logged = logs.text();
     EXPECT_NE(logged.find(file.string()), std::string::npos) << logged;
     EXPECT_NE(logged.find(c.reason), std::string::npos) << logged;
   }
@@ -144,7 +138,7 @@ TEST_F(LibraryTest, MissingSoundsAreReportedOnceAndNamesNeverLeaveTheDirectory) 
   SoundLibrary library(dir, 44100);
   EXPECT_EQ(library.get("Bug_Throw_1_snd"), nullptr);
   EXPECT_EQ(library.get("Bug_Throw_1_snd"), nullptr);
-  const std::string logged = log::captured();
+  const std::string logged = logs.text();
   const std::string line = "no file Bug_Throw_1_snd.wav or Bug_Throw_1_snd.ogg in " + dir.string();
   const auto first = logged.find(line);
   EXPECT_NE(first, std::string::npos) << logged;
@@ -152,7 +146,7 @@ TEST_F(LibraryTest, MissingSoundsAreReportedOnceAndNamesNeverLeaveTheDirectory) 
 
   writeWav(dir.parent_path() / "outside.wav", sine(441, 44100, 0.01, 0.5f), 44100, 1);
   EXPECT_EQ(library.get("../outside"), nullptr);
-  EXPECT_NE(log::captured().find("not a sound type name"), std::string::npos);
+  EXPECT_NE(logs.text().find("not a sound type name"), std::string::npos);
 }
 
 TEST_F(LibraryTest, LongSoundsAreStreamedInsteadOfDecoded) {

@@ -10,6 +10,7 @@
 #include "Runtime/Audio/SoundStreamer.hpp"
 #include "Runtime/Audio/WavFixture.hpp"
 #include "Runtime/Core/Log.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 using namespace rt;
@@ -108,8 +109,7 @@ TEST_F(StreamTest, MusicWhoseFileVanishedEndsQuietlyWithALogLine) {
   SoundLibrary library(dir, kRate, 1000);
   auto gone = library.get("gone");
   std::filesystem::remove(dir / "gone.wav");
-  log::setQuiet(true);
-  log::capture(true);
+  testsupport::LogCapture logs;
   AudioMixer mixer(kRate);
   HeadlessAudio audio(mixer);
   int completions = 0;
@@ -117,9 +117,7 @@ TEST_F(StreamTest, MusicWhoseFileVanishedEndsQuietlyWithALogLine) {
   audio.advance(25);
   mixer.pumpNotices();
   EXPECT_EQ(completions, 1);
-  EXPECT_NE(log::captured().find("gone.wav"), std::string::npos);
-  log::capture(false);
-  log::setQuiet(false);
+  EXPECT_NE(logs.text().find("gone.wav"), std::string::npos);
 }
 
 TEST_F(StreamTest, TheStreamingThreadKeepsUpWithAnAudioCallback) {

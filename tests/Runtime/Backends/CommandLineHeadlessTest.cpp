@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ TEST(CommandLineHeadlessTest, BadInputExitsWithStatusTwoAndWritesNothing) {
       {{"--headless", "--script", "backwards.txt"}, "backwards.txt:2:"},
       {{"--headless", "--script", "endless.txt"}, "endless.txt:2: expected a time of at most 86400000 ms"},
       {{"--headless", "--script", "/dev/zero"}, "/dev/zero: more than 64 MiB"},
+      {{"--headless", "--frame-log", "no-such-dir/f.csv"}, "--frame-log: cannot write no-such-dir/f.csv: No such file"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -70,7 +72,8 @@ TEST(CommandLineHeadlessTest, ScreenshotsAndStateDumpOfAHeadlessRun) {
   writeText(dir / "s.txt", "# a short visit\n100 move 400 300\n200 click 400 300\n300 key m\n400 deactivate\n500 activate\n");
   const auto r = runProgram(gameProgram(),
                             {"--headless", "--seed", "7", "--script", "s.txt", "--until", "2000", "--screenshot",
-                             "1000:a.png", "--screenshot", "1500:b.png", "--dump-state", "s.json", "--data-dir", "d"},
+                             "1000:a.png", "--screenshot", "1500:b.png", "--dump-state", "s.json", "--data-dir", "d",
+                             "--frame-log", "frames.csv"},
                             dir.string());
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* shot : {"a.png", "b.png"}) {
@@ -86,6 +89,32 @@ TEST(CommandLineHeadlessTest, ScreenshotsAndStateDumpOfAHeadlessRun) {
   for (const char* field : {"screen", "gameState", "level", "score", "multiplier", "finalScore", "progress",
                             "maxScores", "achievements", "flowersLeft", "ladybug", "boat", "camera", "muted"})
     EXPECT_TRUE(s.contains(field)) << field;
+
+  // The frame log has a row for every tick of the run; the ticks in the background did not
+  // update, and a headless frame is never presented.
+  std::ifstream log(dir / "frames.csv");
+  std::string line;
+  std::getline(log, line);
+  EXPECT_EQ(line, "frame,start_ms,update_ms,draw_ms,present_ms");
+  int rows = 0, updated = 0;
+  double lastStart = -1;
+  while (std::getline(log, line)) {
+    ++rows;
+    std::istringstream fields(line);
+    std::string frame, start, update, draw, present;
+    std::getline(fields, frame, ',');
+    std::getline(fields, start, ',');
+    std::getline(fields, update, ',');
+    std::getline(fields, draw, ',');
+    std::getline(fields, present);
+    EXPECT_EQ(frame, std::to_string(rows));
+    EXPECT_GE(std::stod(start), lastStart) << line;
+    lastStart = std::stod(start);
+    if (!update.empty()) ++updated;
+    EXPECT_EQ(present, "") << line;
+  }
+  EXPECT_EQ(updated, s["frames"]);
+  EXPECT_EQ(rows - updated, 4) << "the ticks at 400, 425, 450 and 475 ms, in the background";
 }
 
 TEST(CommandLineHeadlessTest, WindowSizeSetsTheScreenshotSizeAndSeededRunsRepeat) {

@@ -8,6 +8,7 @@
 #include "Runtime/Backends/Desktop/SdlAudioDevice.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Time/Clock.hpp"
+#include "Support/LogCapture.hpp"
 
 using namespace rt;
 
@@ -20,14 +21,9 @@ std::shared_ptr<const SoundData> blip() {
 }
 
 struct SdlAudioTest : ::testing::Test {
-  void SetUp() override {
-    log::setQuiet(true);
-    log::capture(true);
-  }
+  testsupport::LogCapture logs;
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
-    log::capture(false);
-    log::setQuiet(false);
   }
 };
 
@@ -37,7 +33,7 @@ TEST_F(SdlAudioTest, OnADeviceTheCallbackPlaysSoundsToTheirEnd) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // SDL's own silent driver, paced like a real one
   AudioMixer mixer(44100);
   SdlAudioDevice device(mixer);
-  ASSERT_TRUE(device.audible()) << log::captured();
+  ASSERT_TRUE(device.audible()) << logs.text();
   EXPECT_GT(device.bufferFrames(), 0);
   EXPECT_LE(device.bufferFrames() * 1000 / 44100, 25);
   EXPECT_TRUE(mixer.streamer().threaded());
@@ -58,7 +54,7 @@ TEST_F(SdlAudioTest, WithoutADeviceTheGameRunsSilentSaysSoOnceAndPlaysStillEnd) 
   SdlAudioDevice device(mixer);
   EXPECT_FALSE(device.audible());
   EXPECT_FALSE(mixer.streamer().threaded());
-  const std::string logged = log::captured();
+  const std::string logged = logs.text();
   const auto line = logged.find("runs silent");
   EXPECT_NE(line, std::string::npos) << logged;
   EXPECT_EQ(logged.find("runs silent", line + 1), std::string::npos);

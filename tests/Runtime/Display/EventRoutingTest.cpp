@@ -161,6 +161,24 @@ TEST_F(Tree, ChildMovedToAnotherParentFromItsRemovedNoticeStaysOnTheStage) {
   EXPECT_EQ(onStage, 0) << "left the stage once and came back once";
 }
 
+TEST_F(Tree, AChildKeptAliveElsewhereOutlivesItsTreeWithNoWayBackIntoIt) {
+  // As the camera's layers outlive the game's root when a run stops on an error: the tree goes,
+  // a static still holds one of its objects, and takes it off its parent at the program's exit.
+  vt.stage->removeChild(*root);
+  root.reset();
+  panel.reset();
+  ASSERT_EQ(button.use_count(), 1) << "the tree above the button is gone";
+  EXPECT_EQ(button->parent(), nullptr);
+  EXPECT_EQ(button->stage(), nullptr);
+  button->removeFromParent();  // nothing to leave (under ASan: no use after free)
+
+  auto other = box(0, 0, 100, 100, "other");
+  vt.stage->addChild(other);
+  other->addChild(button);
+  EXPECT_EQ(button->parent(), other.get());
+  EXPECT_EQ(button->stage(), vt.stage.get());
+}
+
 TEST_F(Tree, StageNoticesAndKeyboardFocus) {
   int added = 0, removed = 0;
   auto leaf = std::make_shared<Shape>();

@@ -127,7 +127,7 @@ TEST(PathFiller, OverlappingPiecesOfAStrokeDrawOnce) {
       for (int x = 0; x < 40; ++x) brightest = std::max(brightest, red(got, x, y));
     EXPECT_EQ(brightest, 128) << "join " << int(join);
     // ... and covered there at all: pieces turning different ways would cancel at the corners.
-    for (const auto [x, y] : {std::pair{30, 20}, std::pair{8, 26}, std::pair{17, 12}, std::pair{5, 5}})
+    for (const auto& [x, y] : {std::pair{30, 20}, std::pair{8, 26}, std::pair{17, 12}, std::pair{5, 5}})
       EXPECT_EQ(red(got, x, y), 128) << "join " << int(join) << " at " << x << ", " << y;
   }
 }

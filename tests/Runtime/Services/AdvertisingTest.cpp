@@ -4,6 +4,7 @@
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/CardDialog.hpp"
 #include "Support/VirtualTime.hpp"
+#include "Support/LogCapture.hpp"
 
 using namespace rt;
 
@@ -58,10 +59,9 @@ TEST_F(AdvertisingTest, HouseInterstitialIsReadyAfterItsLoadAndReportsDismissal)
 }
 
 TEST_F(AdvertisingTest, OffProviderNeverBecomesReadyAndUnknownNamesMeanOff) {
-  log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   EXPECT_EQ(Advertising::providerFromName("house"), Advertising::Provider::House);
   EXPECT_EQ(Advertising::providerFromName("banners"), Advertising::Provider::Off);
-  log::setQuiet(false);
   Advertising ads(*vt.stage, Advertising::Provider::Off);
   ads.loadInterstitial();
   vt.frames(200);

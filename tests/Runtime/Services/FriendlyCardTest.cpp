@@ -12,6 +12,7 @@
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Services/CardDialog.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/VirtualTime.hpp"
 
 using namespace rt;
@@ -31,11 +32,10 @@ void press(Stage& stage, const DisplayObject& button) {
 TEST(FriendlyCardTest, AnUnsetAddressShowsOneCardThatOkCloses) {
   testsupport::VirtualTime vt;
   ::setenv("LB_NO_BROWSER", "1", 1);
-  log::capture(true);
+  testsupport::LogCapture logs;
   openAddressOrCard(*vt.stage, "", "More games", "Soon!");
   openAddressOrCard(*vt.stage, "", "More games", "Soon!");  // a second press while it is up
-  EXPECT_EQ(log::captured().find("open"), std::string::npos) << "nothing is opened, nothing refused";
-  log::capture(false);
+  EXPECT_EQ(logs.text().find("open"), std::string::npos) << "nothing is opened, nothing refused";
   CardDialog* card = friendlyCard(*vt.stage);
   ASSERT_NE(card, nullptr);
   int cards = 0;
@@ -62,12 +62,9 @@ TEST(FriendlyCardTest, ASetAddressOpensAndShowsNoCard) {
       {"file:///etc/passwd", "refused to open 'file:///etc/passwd'"},  // the http/https rule holds
   };
   for (const Case& c : cases) {
-    log::capture(true);
-    log::setQuiet(true);
+    testsupport::LogCapture logs;
     openAddressOrCard(*vt.stage, c.address, "More games", "Soon!");
-    log::setQuiet(false);
-    EXPECT_NE(log::captured().find(c.logged), std::string::npos) << log::captured();
-    log::capture(false);
+    EXPECT_NE(logs.text().find(c.logged), std::string::npos) << logs.text();
     EXPECT_EQ(friendlyCard(*vt.stage), nullptr) << c.address;
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Runtime/Core/Log.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 namespace {
@@ -49,16 +50,13 @@ class AddressOpenerTest : public ::testing::Test {
     ::unsetenv("LB_NO_BROWSER");
     reached.clear();
     openerSucceeds = true;
-    rt::log::setQuiet(true);
-    rt::log::capture(true);
   }
   void TearDown() override {
     rt::setAddressOpener(nullptr);
     restore("LB_NO_BROWSER", noBrowser_);
     restore("PATH", path_);
-    rt::log::capture(false);
-    rt::log::setQuiet(false);
   }
+  testsupport::LogCapture logs;
 
  private:
   std::optional<std::string> noBrowser_ = environment("LB_NO_BROWSER");
@@ -85,8 +83,8 @@ TEST_F(AddressOpenerTest, OpenableAddressesReachTheOpenerAsGivenAndItsAnswerIsRe
     EXPECT_EQ(rt::openAddress(c.address), c.opens);
     EXPECT_EQ(reached, std::vector<std::string>{c.address});
   }
-  EXPECT_NE(rt::log::captured().find("opened https://example.org/games?level=3&from=menu#top"), std::string::npos)
-      << rt::log::captured();
+  EXPECT_NE(logs.text().find("opened https://example.org/games?level=3&from=menu#top"), std::string::npos)
+      << logs.text();
 
   // Refused addresses never reach it, whatever it would have said.
   reached.clear();
@@ -101,7 +99,7 @@ TEST_F(AddressOpenerTest, OpenableAddressesReachTheOpenerAsGivenAndItsAnswerIsRe
   ::setenv("LB_NO_BROWSER", "1", 1);
   EXPECT_TRUE(rt::openAddress("https://example.org/"));
   EXPECT_TRUE(reached.empty());
-  EXPECT_NE(rt::log::captured().find("would open https://example.org/"), std::string::npos);
+  EXPECT_NE(logs.text().find("would open https://example.org/"), std::string::npos);
 }
 
 // The launcher is a stand-in xdg-open first on PATH that writes down the arguments it was given
@@ -120,7 +118,7 @@ TEST_F(AddressOpenerTest, ANullOpenerBringsBackTheDesktopLauncher) {
   rt::setAddressOpener(recordingOpener);
   rt::setAddressOpener(nullptr);
   const std::string address = "https://example.org/a;b&c";
-  ASSERT_TRUE(rt::openAddress(address)) << rt::log::captured();
+  ASSERT_TRUE(rt::openAddress(address)) << logs.text();
   EXPECT_TRUE(reached.empty()) << "the opener taken away is not used";
 
   // The launcher runs on its own; the game does not wait for it, the test does.

@@ -6,6 +6,7 @@
 #include "Runtime/Services/CardDialog.hpp"
 #include "Runtime/Services/OpenAddress.hpp"
 #include "Runtime/Services/RatePrompt.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/VirtualTime.hpp"
 
 using namespace rt;
@@ -13,7 +14,7 @@ using namespace rt;
 TEST(RatePromptTest, RateOpensTheConfiguredAddressAndLaterCloses) {
   testsupport::VirtualTime vt;
   ::setenv("LB_NO_BROWSER", "1", 1);
-  log::capture(true);
+  testsupport::LogCapture logs;
   RatePrompt prompt(*vt.stage, "https://rate.invalid/ladybug");
   prompt.create("", "Rate My App", "If you like this app, please rate it 5 stars!");
   EXPECT_FALSE(prompt.showing()) << "creating prepares, showing shows";
@@ -26,13 +27,12 @@ TEST(RatePromptTest, RateOpensTheConfiguredAddressAndLaterCloses) {
   vt.stage->pointerDown(later.x, later.y);
   vt.stage->pointerUp(later.x, later.y);
   EXPECT_FALSE(prompt.showing());
-  EXPECT_EQ(log::captured().find("would open"), std::string::npos);
+  EXPECT_EQ(logs.text().find("would open"), std::string::npos);
 
   prompt.show("Rate This App", "Please rate my app if you like it!");
   prompt.rate();
   EXPECT_FALSE(prompt.showing());
-  EXPECT_NE(log::captured().find("would open https://rate.invalid/ladybug"), std::string::npos);
-  log::capture(false);
+  EXPECT_NE(logs.text().find("would open https://rate.invalid/ladybug"), std::string::npos);
 }
 
 TEST(OpenAddressTest, OnlyPlainHttpAndHttpsAddressesAreOpened) {
@@ -47,7 +47,6 @@ TEST(OpenAddressTest, OnlyPlainHttpAndHttpsAddressesAreOpened) {
       {"HTTPS://shout.org", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isOpenableAddress(c.address), c.ok) << c.address;
-  log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   EXPECT_FALSE(openAddress("file:///etc/passwd"));
-  log::setQuiet(false);
 }

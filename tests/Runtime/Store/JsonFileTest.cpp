@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Store/StoreFiles.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,7 @@ using nlohmann::json;
 // A damaged file whose aside name would be too long for the file system cannot be renamed:
 // it must stay exactly as it was, and no save may replace it.
 TEST(JsonFileTest, DamagedFileThatCannotBeSetAsideIsNeverSavedOver) {
-  rt::log::setQuiet(true);
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   const fs::path dir = testsupport::freshDir("jsonfile-noaside");
   const fs::path path = dir / (std::string(240, 'n') + ".json");
   storetest::writeBytes(path, "{damaged");
@@ -25,12 +25,10 @@ TEST(JsonFileTest, DamagedFileThatCannotBeSetAsideIsNeverSavedOver) {
 
   EXPECT_EQ(storetest::readBytes(path), "{damaged");
   EXPECT_FALSE(fs::exists(file.tempPath()));
-  const std::string log = rt::log::captured();
+  const std::string log = logs.text();
   EXPECT_NE(log.find("cannot set it aside"), std::string::npos) << log;
   EXPECT_NE(log.find("File name too long"), std::string::npos) << log;
   EXPECT_NE(log.find("could not be set aside"), std::string::npos) << log;
-  rt::log::capture(false);
-  rt::log::setQuiet(false);
 }
 
 // The web page mirrors the data directory whenever savesCompleted has moved: it moves once for
@@ -54,8 +52,7 @@ TEST(JsonFileTest, SavesCompletedCountsOnlySavesThatPutTheirFileInPlace) {
        [](const fs::path& temp) { fs::create_symlink(temp.parent_path() / "gone" / "x", temp); },
        Step::SyncDirectory, false, 0},
   };
-  rt::log::setQuiet(true);
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path dir = testsupport::freshDir("jsonfile-counted");
@@ -76,8 +73,6 @@ TEST(JsonFileTest, SavesCompletedCountsOnlySavesThatPutTheirFileInPlace) {
   ASSERT_TRUE(rt::JsonFile(dir / "progress.json").save({{"finalScore", 1}}));
   ASSERT_TRUE(rt::JsonFile(dir / "settings.json").save({{"muted", true}}));
   EXPECT_EQ(rt::JsonFile::savesCompleted(), before + 2);
-  rt::log::capture(false);
-  rt::log::setQuiet(false);
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ std::string nested(std::size_t depth) { return std::string(depth, '[') + std::st
 // A file nested far past any save the game writes is damage like any other: set aside whole, the
 // backup read instead, and the next save goes through. Saves and settings share this reader.
 TEST(JsonFileTest, AFileNestedTooDeepIsSetAsideAndTheBackupIsUsed) {
-  rt::log::setQuiet(true);
+  testsupport::LogCapture logs;
   struct Case {
     const char* name;
     std::string bytes;
@@ -107,7 +102,7 @@ TEST(JsonFileTest, AFileNestedTooDeepIsSetAsideAndTheBackupIsUsed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    rt::log::capture(true);
+    logs.clear();
     const fs::path dir = testsupport::freshDir("jsonfile-deep");
     const fs::path path = dir / "settings.json";
     storetest::writeBytes(path, c.bytes);
@@ -118,17 +113,16 @@ TEST(JsonFileTest, AFileNestedTooDeepIsSetAsideAndTheBackupIsUsed) {
     const auto aside = storetest::setAside(dir, "settings.json");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(storetest::readBytes(aside[0]), c.bytes);
-    EXPECT_NE(rt::log::captured().find("nested more than 256"), std::string::npos) << rt::log::captured();
+    EXPECT_NE(logs.text().find("nested more than 256"), std::string::npos) << logs.text();
     EXPECT_TRUE(file.save({{"muted", false}}));
     EXPECT_EQ(storetest::readJson(path), json({{"muted", false}}));
   }
-  rt::log::capture(false);
 }
 
 // A save that is there but cannot be read is not damage: it stays exactly where and as it is,
 // the backup stands in for it, and no save replaces it in this run.
 TEST(JsonFileTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
-  rt::log::setQuiet(true);
+  testsupport::LogCapture logs;
   struct Case {
     const char* name;
     void (*make)(const fs::path&);
@@ -151,7 +145,7 @@ TEST(JsonFileTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.needsPermissions && !storetest::permissionsApply()) continue;  // root reads anything
-    rt::log::capture(true);
+    logs.clear();
     const fs::path dir = testsupport::freshDir("jsonfile-unreadable");
     const fs::path path = dir / "save.json";
     c.make(path);
@@ -166,16 +160,15 @@ TEST(JsonFileTest, AFileThatCannotBeReadIsLeftAsItIsAndNeverSavedOver) {
     EXPECT_EQ(fs::status(path).permissions(), before.permissions());
     EXPECT_TRUE(storetest::setAside(dir, "save.json").empty());
     EXPECT_EQ(storetest::readJson(dir / "save.json.bak"), json({{"finalScore", 3}}));
-    EXPECT_NE(rt::log::captured().find("cannot be read"), std::string::npos) << rt::log::captured();
+    EXPECT_NE(logs.text().find("cannot be read"), std::string::npos) << logs.text();
     fs::permissions(path, fs::perms::owner_all);
   }
-  rt::log::capture(false);
 }
 
 // A directory left at a name the save writes through (by hand, or by some other program) is
 // moved out of the way, kept with what it holds, and the save completes, this run and the next.
 TEST(JsonFileTest, ADirectoryAtTheTemporaryOrBackupNameDoesNotStopTheSave) {
-  rt::log::setQuiet(true);
+  testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   for (const char* stray : {"save.json.tmp", "save.json.bak", "save.json.bak.tmp"}) {
     SCOPED_TRACE(stray);
     const fs::path dir = testsupport::freshDir("jsonfile-stray");

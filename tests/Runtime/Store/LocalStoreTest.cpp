@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Store/StoreFiles.hpp"
 #include "Runtime/Store/StoreFixture.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST_F(LocalStoreTest, MissingFileIsAnEmptyStoreAndItsDirectoryIsMade) {
   LocalStore store = openStore(deep);
   EXPECT_EQ(store.size(), 0u);
   EXPECT_TRUE(fs::is_directory(deep));
-  EXPECT_EQ(rt::log::captured(), "");
+  EXPECT_EQ(logs.text(), "");
   EXPECT_EQ(store.file(), deep / (std::string(kName) + ".json"));
 }
 
@@ -166,7 +167,7 @@ TEST_F(LocalStoreTest, DamagedFileIsSetAsideAndTheBackupOrNothingIsUsed) {
         saveScore(200);
       }
       writeBytes(file(), c.bytes);
-      rt::log::capture(true);
+      testsupport::LogCapture logs;
 
       EXPECT_EQ(scoreOnReopen(), withBackup ? json(100) : json("missing"));
 
@@ -174,7 +175,7 @@ TEST_F(LocalStoreTest, DamagedFileIsSetAsideAndTheBackupOrNothingIsUsed) {
       ASSERT_EQ(aside.size(), 1u);
       EXPECT_EQ(readBytes(aside[0]), c.bytes);
       EXPECT_FALSE(fs::exists(file()));
-      const std::string log = rt::log::captured();
+      const std::string log = logs.text();
       EXPECT_NE(log.find(file().string()), std::string::npos) << log;
       EXPECT_NE(log.find(c.logged), std::string::npos) << log;
       EXPECT_NE(log.find(aside[0].string()), std::string::npos) << log;
@@ -196,7 +197,7 @@ TEST_F(LocalStoreTest, DamagedBackupIsSetAsideToo) {
   EXPECT_EQ(openStore().size(), 0u);
   EXPECT_EQ(storetest::setAside(dir, file().filename().string()).size(), 1u);
   EXPECT_EQ(storetest::setAside(dir, file().filename().string() + ".bak").size(), 1u);
-  EXPECT_NE(rt::log::captured().find("starting empty"), std::string::npos);
+  EXPECT_NE(logs.text().find("starting empty"), std::string::npos);
 }
 
 TEST_F(LocalStoreTest, FileDamagedAgainGetsItsOwnAsideName) {
@@ -240,11 +241,11 @@ TEST_F(LocalStoreTest, FailedFlushKeepsTheLastGoodSave) {
     LocalStore store = openStore();
     store.set("finalScore", 200);
     c.breakDisk(dir, temp);
-    rt::log::capture(true);
+    testsupport::LogCapture logs;
 
     EXPECT_FALSE(store.flush());
 
-    const std::string log = rt::log::captured();
+    const std::string log = logs.text();
     EXPECT_NE(log.find(temp.string()), std::string::npos) << log;
     EXPECT_NE(log.find(c.reason), std::string::npos) << log;
     EXPECT_EQ(*store.get("finalScore"), 200);  // still in memory, for a later try
@@ -258,7 +259,7 @@ TEST_F(LocalStoreTest, FailedFlushKeepsTheLastGoodSave) {
 TEST_F(LocalStoreTest, DataDirectoryThatCannotBeMadeKeepsTheStoreInMemory) {
   writeBytes(dir / "plain-file", "");
   LocalStore store = openStore(dir / "plain-file" / "saves");
-  EXPECT_NE(rt::log::captured().find("cannot create the data directory"), std::string::npos);
+  EXPECT_NE(logs.text().find("cannot create the data directory"), std::string::npos);
   store.set("finalScore", 870);
   EXPECT_EQ(*store.get("finalScore"), 870);
   EXPECT_FALSE(store.flush());
@@ -274,7 +275,7 @@ TEST_F(LocalStoreTest, StoreNameIsAFileNameNeverAPath) {
   for (const auto& [name, accepted] : names) {
     SCOPED_TRACE("\"" + name + "\"");
     dir = testsupport::freshDir("names");
-    rt::log::capture(true);
+    testsupport::LogCapture logs;
     auto store = LocalStore::open(dir / "data", name);
     EXPECT_EQ(store.has_value(), accepted);
     EXPECT_EQ(LocalStore::validName(name), accepted);
@@ -282,7 +283,7 @@ TEST_F(LocalStoreTest, StoreNameIsAFileNameNeverAPath) {
       EXPECT_TRUE(store->flush());
       EXPECT_TRUE(fs::exists(dir / "data" / (name + ".json")));
     } else {
-      EXPECT_NE(rt::log::captured().find("refusing the store name \"" + name + "\""), std::string::npos);
+      EXPECT_NE(logs.text().find("refusing the store name \"" + name + "\""), std::string::npos);
       EXPECT_FALSE(fs::exists(dir / "data"));
     }
   }

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Store/StoreFiles.hpp"
 #include "Runtime/Store/StoreFixture.hpp"
+#include "Support/LogCapture.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ void expectValues(const PlayerSettings& s, const Values& want) {
 
 TEST_F(PlayerSettingsTest, FirstRunHasTheDefaults) {
   expectValues(PlayerSettings::load(dir), kDefaults);
-  EXPECT_EQ(rt::log::captured(), "");
+  EXPECT_EQ(logs.text(), "");
 }
 
 TEST_F(PlayerSettingsTest, SavedSettingsComeBack) {
@@ -55,7 +56,7 @@ TEST_F(PlayerSettingsTest, SavedSettingsComeBack) {
   expectValues(PlayerSettings::load(dir), {0.0, 1.0, false, PlayerSettings::WindowMode::Fullscreen, 1920, 1080});
   EXPECT_EQ(storetest::readJson(file())["windowMode"], "fullscreen");
   EXPECT_EQ(storetest::readJson(dir / "settings.json.bak")["muted"], true);  // the save before
-  EXPECT_EQ(rt::log::captured(), "");
+  EXPECT_EQ(logs.text(), "");
 }
 
 TEST_F(PlayerSettingsTest, UnknownKeysAreWrittenBackUnchanged) {
@@ -87,11 +88,11 @@ TEST_F(PlayerSettingsTest, BadValueFallsBackToItsDefaultWithOneLogLine) {
   for (const auto& [key, value] : bad) {
     SCOPED_TRACE(std::string(key) + " = " + value.dump());
     storetest::writeBytes(file(), json{{key, value}}.dump());
-    rt::log::capture(true);
+    testsupport::LogCapture logs;
 
     expectValues(PlayerSettings::load(dir), kDefaults);
 
-    const std::string log = rt::log::captured();
+    const std::string log = logs.text();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find(std::string(key) + " = " + value.dump()), std::string::npos) << log;
   }
@@ -101,7 +102,7 @@ TEST_F(PlayerSettingsTest, GoodValuesBesideBadOnesAreKept) {
   storetest::writeBytes(file(), R"({"musicVolume": 7, "effectsVolume": 0.25, "muted": "no", "windowMode": "fullscreen",
                                    "windowWidth": 0, "windowHeight": 720})");
   expectValues(PlayerSettings::load(dir), {0.45, 0.25, false, PlayerSettings::WindowMode::Fullscreen, 800, 720});
-  const std::string log = rt::log::captured();
+  const std::string log = logs.text();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
 }
 
@@ -110,7 +111,7 @@ TEST_F(PlayerSettingsTest, VolumeThatIsNotANumberIsNotKept) {
   s.musicVolume = std::nan("");
   ASSERT_TRUE(s.save());
   EXPECT_EQ(PlayerSettings::load(dir).musicVolume, 0.45);
-  EXPECT_NE(rt::log::captured().find("musicVolume = null"), std::string::npos);
+  EXPECT_NE(logs.text().find("musicVolume = null"), std::string::npos);
 }
 
 TEST_F(PlayerSettingsTest, DamagedFileIsSetAsideAndTheDefaultsUsed) {
@@ -119,7 +120,7 @@ TEST_F(PlayerSettingsTest, DamagedFileIsSetAsideAndTheDefaultsUsed) {
   const auto aside = storetest::setAside(dir, "settings.json");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(storetest::readBytes(aside[0]), "{\"muted\": tru");
-  EXPECT_NE(rt::log::captured().find("parse error at byte"), std::string::npos);
+  EXPECT_NE(logs.text().find("parse error at byte"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Log.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 namespace storetest {
@@ -13,15 +14,10 @@ namespace storetest {
 class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    rt::log::setQuiet(true);
-    rt::log::capture(true);
     dir = testsupport::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void TearDown() override {
-    rt::log::capture(false);
-    rt::log::setQuiet(false);
-  }
 
+  testsupport::LogCapture logs;
   std::filesystem::path dir;
 };
 

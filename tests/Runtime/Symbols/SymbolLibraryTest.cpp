@@ -11,6 +11,7 @@
 #include "Runtime/Display/Shape.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
+#include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
 namespace {
@@ -286,13 +287,10 @@ TEST(SymbolRegistry, LinkedSymbolsBecomeTheirClassWithTheSymbolsTimeline) {
 TEST(SymbolRegistry, AnUnregisteredClassFallsBackToAClipWithOneWarning) {
   rt::SymbolLibrary lib;
   lib.loadText(kGardenFile, "garden.json");
-  rt::log::setQuiet(true);
-  rt::log::capture(true);
+  testsupport::LogCapture logs;
   const auto first = lib.instantiate("Pig");
   const auto second = lib.instantiate("Pig");
-  const std::string logged = rt::log::captured();
-  rt::log::capture(false);
-  rt::log::setQuiet(false);
+  const std::string logged = logs.text();
   EXPECT_EQ(first->className(), "MovieClip");
   EXPECT_EQ(second->symbolName(), "Pig");
   const auto at = logged.find("FlyingPig");

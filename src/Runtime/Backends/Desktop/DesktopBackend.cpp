@@ -3,12 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "Runtime/App/App.hpp"
 #include "Runtime/App/Session.hpp"
 #include "Runtime/Backends/Desktop/SdlAudioDevice.hpp"
 #include "Runtime/Backends/Desktop/WindowManager.hpp"
+#include "Runtime/Backends/Desktop/WindowPresenter.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Events/KeyCode.hpp"
 #include "Runtime/Time/Clock.hpp"
@@ -58,14 +62,9 @@ std::string scriptKeyName(const SDL_Keysym& k) {
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int texW = 0, texH = 0;
   bool full = false;
   SDL_Rect windowed{};  // where the window was before it went full screen
   ~Window() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -142,34 +141,32 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
     return 1;
   }
   setWindowIcon(w.window, icon);
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.renderer) {
-    log::error("cannot draw into the window: {}", SDL_GetError());
-    return 1;
-  }
+  WindowPresenter presenter(w.window);
+  if (!presenter.ok()) return 1;
   if (fullscreen) {
-    // Laid over the display once the renderer is made (it may make the window anew) and while
+    // Laid over the display once the presenter is made (a renderer may make the window anew) and while
     // still hidden: a shown window keeps the place it was first shown at without a manager.
     setFullscreen(w, true);
     SDL_ShowWindow(w.window);
   }
 
-  app.setAudioDevice(std::make_unique<SdlAudioDevice>(app.mixer()));  // silent, with one log line, if none opens
+  // Finding and opening a sound device can take a while (a sound server to reach, ALSA's cards
+  // to probe): it happens beside the first frames, and the game is silent until it is there.
+  // Silent, with one log line, if none opens. The music streamer's thread starts here, on the
+  // game's thread, which asks it whether it runs whenever a play starts.
+  app.mixer().streamer().startThread();
+  std::future<std::unique_ptr<AudioDevice>> audio =
+      std::async(std::launch::async, [&app]() -> std::unique_ptr<AudioDevice> { return std::make_unique<SdlAudioDevice>(app.mixer()); });
+  auto installAudioWhenOpen = [&] {
+    if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready) app.setAudioDevice(audio.get());
+  };
   Session session(app, std::move(script));
+  FrameLog& frames = app.frameLog();
   BitmapData frame;
   auto syncSize = [&] {
     int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
-    pw = std::max(pw, 1);
-    ph = std::max(ph, 1);
-    if (pw != app.pixelWidth() || ph != app.pixelHeight() || !w.texture) {
-      app.setPixelSize(pw, ph);
-      if (w.texture) SDL_DestroyTexture(w.texture);
-      w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
-      w.texW = pw;
-      w.texH = ph;
-    }
+    presenter.outputSize(pw, ph);
+    if (pw != app.pixelWidth() || ph != app.pixelHeight()) app.setPixelSize(pw, ph);
   };
   // Window coordinates (points) to the frame's pixels, which the session maps to the stage.
   auto toPixels = [&](double wx, double wy) {
@@ -276,32 +273,29 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
     const double now = clock::sinceStart();
     if (now < nextFrame) {
       if (active) app.loop().runTimers();  // timers keep their own times between frames
-      SDL_Delay(Uint32(std::clamp(nextFrame - now, 0.0, active ? 5.0 : 25.0)));
+      // To the fraction of a millisecond: a whole-millisecond sleep would wake the frame up to
+      // a millisecond late, or spin through zero-length sleeps for the remainder.
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(nextFrame - now, active ? 5.0 : 25.0)));
       continue;
     }
     // Pace to the frame rate; after a long stall start afresh instead of racing to catch up.
     nextFrame = std::max(nextFrame + 1000.0 / app.stage().frameRate(), now);
+    installAudioWhenOpen();
+    frames.start(now);
     session.beforeFrame(now);
     if (active) app.loop().runFrame();
     running = session.afterFrame(now);
+    if (active) frames.updated(clock::sinceStart());
 
     syncSize();
     if (minimised || (!active && !stale)) continue;
-    stale = false;
     app.paint(frame);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
-      const int rowBytes = std::min(frame.width(), w.texW) * 4;
-      for (int y = 0; y < std::min(frame.height(), w.texH); ++y)
-        std::memcpy(static_cast<char*>(pixels) + std::ptrdiff_t(y) * pitch, frame.pixels() + std::ptrdiff_t(y) * frame.width(),
-                    std::size_t(rowBytes));
-      SDL_UnlockTexture(w.texture);
-    }
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-    SDL_RenderPresent(w.renderer);
+    frames.drawn(clock::sinceStart());
+    // A frame equal to the one on screen is not sent again: the menu at rest costs its drawing only.
+    if (presenter.present(frame, stale)) frames.presented(clock::sinceStart());
+    stale = false;
   }
+  if (audio.valid()) audio.wait();  // the opening finishes (and is closed) before SDL goes
   return session.finish();
 }
 

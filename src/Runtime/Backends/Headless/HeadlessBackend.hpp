@@ -1,7 +1,8 @@
 #pragma once
 // Runs the game with no window and no audio device on the virtual clock, as fast as the machine
 // allows: one frame every 1000 / frame-rate ms of game time. Frames are drawn only when a
-// screenshot is due, or every frame with --render.
+// screenshot is due, or every frame with --render, and never presented: the frame log
+// (--frame-log) has their start, update and draw times in real time, and no present times.
 
 #include <optional>
 

@@ -67,19 +67,24 @@ struct Page {
   // One tick of the run. A hidden page runs none on the real clock; on the virtual clock (the
   // page's tests) the run's time goes on while hidden, but no frame runs and the game's time
   // stands still, as on the headless program.
+  // The frame log (ladybugBay.frameLog()) counts the page's own time: a tick's update, and
+  // the drawing and presenting of the last tick of an animation frame.
   void tick() {
     if (gameTarget > clock::sinceStart()) clock::advance(gameTarget - clock::sinceStart());
     const double now = clock::sinceStart();
     gameTarget += 1000.0 / app.stage().frameRate();
+    app.frameLog().start(lb_page_now());
     session.beforeFrame(now);
     if (app.active()) app.loop().runFrame();
     if (!session.afterFrame(now)) running = false;
+    if (app.active()) app.frameLog().updated(lb_page_now());
   }
 
   void present() {
     const int w = std::max(lb_page_canvas_width(), 1), h = std::max(lb_page_canvas_height(), 1);
     if (w != app.pixelWidth() || h != app.pixelHeight()) app.setPixelSize(w, h);
     app.paint(frame);
+    app.frameLog().drawn(lb_page_now());
     const std::size_t n = std::size_t(frame.width()) * std::size_t(frame.height());
     if (rgba.size() != n) rgba.resize(n);
     // The renderer's pixels are 0xAARRGGBB words; the canvas takes R, G, B, A bytes. The frame
@@ -91,6 +96,7 @@ struct Page {
       dst[i] = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
     lb_page_present(reinterpret_cast<const std::uint8_t*>(dst), frame.width(), frame.height());
+    app.frameLog().presented(lb_page_now());
     drawn = true;
   }
 
@@ -222,6 +228,11 @@ EMSCRIPTEN_KEEPALIVE const double* lb_web_time_frames(int frames) {
   times = costs.updateMs;
   times.insert(times.end(), costs.drawMs.begin(), costs.drawMs.end());
   return times.data();
+}
+
+/// The frame log, as the desktop program writes it with --frame-log.
+EMSCRIPTEN_KEEPALIVE const char* lb_web_frame_log() {
+  return rt::web::page ? rt::web::page->app.frameLog().text().c_str() : "";
 }
 
 /// The state dump, as the headless program writes it with --dump-state.

@@ -391,6 +391,8 @@ var Module = {};
     ready: false,
     // The same record as the headless program's --dump-state.
     state: () => JSON.parse(Module.UTF8ToString(Module._lb_web_state())),
+    // Each frame's start, update, draw and present times, as --frame-log writes them.
+    frameLog: () => Module.UTF8ToString(Module._lb_web_frame_log()),
     storageKept: () => storage.kept,
     // With ?held-clock: runs every tick before game time `ms`, then waits there.
     runUntil: (ms) => Module._lb_web_run_until(ms),

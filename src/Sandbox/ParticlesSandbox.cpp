@@ -1,4 +1,7 @@
-#include "Game/Particles/ParticlesSandbox.hpp"
+// A little bay to watch the game's bursts and splashes in, without a level: a sky, the two
+// water strips of a level and, round and round, a big splash, a medium splash (mirrored every
+// other time), stars, a flower burst, red dots, feathers off a drifting bird's place, and every
+// fifteen seconds the last level's fireworks finale. A caption names what just went off.
 
 #include <cmath>
 #include <memory>
@@ -21,6 +24,9 @@
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Time/Clock.hpp"
+#include "Sandbox/SandboxScene.hpp"
+
+namespace sandbox {
 
 namespace {
 
@@ -105,8 +111,8 @@ void nextAct(Sandbox& s) {
 
 }  // namespace
 
-void particlesSandbox(rt::App& app) {
-  particlesSandboxStop();
+void particles(rt::App& app) {
+  particlesStop();
   running = std::make_unique<Sandbox>();
   Sandbox* s = running.get();
   // Splashes play only while the game plays or shows results.
@@ -161,7 +167,7 @@ void particlesSandbox(rt::App& app) {
   });
 }
 
-void particlesSandboxStop() {
+void particlesStop() {
   if (!running) return;
   running->finale.reset();
   running->acts.Remove();
@@ -171,3 +177,5 @@ void particlesSandboxStop() {
   running->root->removeFromParent();
   running.reset();
 }
+
+}  // namespace sandbox
