@@ -77,7 +77,7 @@ void wonFrame(benchmark::State& state, Win how) {
   state.counters["plain_ms"] = p;
   state.counters["won_ms"] = w;
   state.counters["won_x_plain"] = w / p;
-  const char* what = how == Win::SaveInFrame   ? "save written in the frame"
+  const char* what = how == Win::SaveInFrame    ? "save written in the frame"
                      : how == Win::SaveOnWorker ? "save on the worker"
                                                 : "notice alone, no save";
   std::printf("%s: plain frame %.3f ms, frame winning an achievement %.3f ms: %.2fx\n", what, p, w, w / p);

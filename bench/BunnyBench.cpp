@@ -9,10 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <string>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
@@ -100,9 +100,9 @@ double blitFrame(std::vector<Bug>& bugs, rt::BitmapData& frame, Mode mode) {
   rt::Blitter::fill(frame, rt::PixelRect::of(frame), 0xFF3C8DBC);
   for (Bug& b : bugs) {
     move(b);
-    const rt::Matrix m = mode == Mode::Upright
-                             ? rt::Matrix::translation(std::round(b.x), std::round(b.y))
-                             : rt::Matrix::fromTransform(b.x + 16, b.y + 16, 1, 1, b.angle) * rt::Matrix::translation(-16, -16);
+    const rt::Matrix m = mode == Mode::Upright ? rt::Matrix::translation(std::round(b.x), std::round(b.y))
+                                               : rt::Matrix::fromTransform(b.x + 16, b.y + 16, 1, 1, b.angle) *
+                                                     rt::Matrix::translation(-16, -16);
     rt::Blitter::draw(frame, bmp, m, style, nullptr, &rows);
   }
   return (threadCpuNanos() - t0) / 1e6;

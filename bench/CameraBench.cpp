@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "Engine/EngineSettings.hpp"
-#include "Support/AllocationCounter.hpp"
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Time/Clock.hpp"
-
+#include "Support/AllocationCounter.hpp"
 
 namespace {
 

@@ -44,8 +44,8 @@ struct Scene {
 void BM_StageTick(benchmark::State& state) {
   Scene scene(int(state.range(0)));
   for (auto _ : state) scene.stage->tick();
-  state.counters["ns_per_object"] =
-      benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_DispatchToEveryObject(benchmark::State& state) {
@@ -53,8 +53,8 @@ void BM_DispatchToEveryObject(benchmark::State& state) {
   rt::Event ping("ping", true);
   for (auto _ : state)
     for (auto& c : scene.clips) c->dispatchEvent(ping);
-  state.counters["ns_per_object"] =
-      benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_HitTestPointer(benchmark::State& state) {
@@ -64,8 +64,8 @@ void BM_HitTestPointer(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.stage->hitTarget({x, 300}));
     x = x >= 799 ? 0 : x + 1;
   }
-  state.counters["ns_per_object"] =
-      benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Baseline: touching every object once through a flat vector.
@@ -76,8 +76,8 @@ void BM_BaselineVectorWalk(benchmark::State& state) {
     for (auto& c : scene.clips) sum += c->x();
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["ns_per_object"] =
-      benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

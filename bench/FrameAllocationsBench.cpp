@@ -46,7 +46,8 @@ void counted(std::size_t bytes) {
   const int n = backtrace(frames, 24);
   char line[64];
   const int len = std::snprintf(line, sizeof line, "--- allocation of %zu bytes\n", bytes);
-  if (write(2, line, std::size_t(len)) < 0) {}
+  if (write(2, line, std::size_t(len)) < 0) {
+  }
   backtrace_symbols_fd(frames, n, 2);
   tracing = false;
 }
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"frames\": %d, \"allocs_per_updated_frame\": %.3f, \"allocs_per_drawn_frame\": %.3f, "
       "\"bytes_per_drawn_frame\": %.0f, \"drawn_minus_updated_allocs_per_frame\": %.3f}\n",
-      frames, double(updated.allocations) / frames, double(drawn.allocations) / frames,
-      double(drawn.bytes) / frames, (double(drawn.allocations) - double(updated.allocations)) / frames);
+      frames, double(updated.allocations) / frames, double(drawn.allocations) / frames, double(drawn.bytes) / frames,
+      (double(drawn.allocations) - double(updated.allocations)) / frames);
   return 0;
 }

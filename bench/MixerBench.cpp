@@ -29,7 +29,8 @@ std::shared_ptr<const rt::SoundData> stereoTone() {
 // Wall seconds to mix kSeconds of audio with `voices` looping voices.
 double mixSeconds(int voices, const std::shared_ptr<const rt::SoundData>& tone) {
   rt::AudioMixer mixer(kRate);
-  for (int v = 0; v < voices; ++v) mixer.play(tone, v * 13.0, rt::AudioMixer::kForever, 1.0f / 32, 0.1f * float(v % 10) - 0.5f);
+  for (int v = 0; v < voices; ++v)
+    mixer.play(tone, v * 13.0, rt::AudioMixer::kForever, 1.0f / 32, 0.1f * float(v % 10) - 0.5f);
   std::vector<float> out(kBlock * 2);
   const auto t0 = std::chrono::steady_clock::now();
   for (int done = 0; done < kRate * kSeconds; done += kBlock) mixer.render(out.data(), kBlock);

@@ -138,10 +138,22 @@ struct Sky {
     while (coming < target) {
       anchor->Pos = {60 + rt::random::next() * 680, 60 + rt::random::next() * 440};
       switch (turn++ % 4) {
-        case 0: HeroHitStars(anchor).Start(false); coming += HeroHitStars::Recipe.Strength; break;
-        case 1: BirdFeathers(anchor).Start(); coming += BirdFeathers::Recipe.Strength; break;
-        case 2: FlowerExplosion(anchor).Start(false); coming += FlowerExplosion::Recipe.Strength; break;
-        default: RedDotExplosion(anchor).Start(false); coming += RedDotExplosion::Recipe.Strength; break;
+        case 0:
+          HeroHitStars(anchor).Start(false);
+          coming += HeroHitStars::Recipe.Strength;
+          break;
+        case 1:
+          BirdFeathers(anchor).Start();
+          coming += BirdFeathers::Recipe.Strength;
+          break;
+        case 2:
+          FlowerExplosion(anchor).Start(false);
+          coming += FlowerExplosion::Recipe.Strength;
+          break;
+        default:
+          RedDotExplosion(anchor).Start(false);
+          coming += RedDotExplosion::Recipe.Strength;
+          break;
       }
     }
   }

@@ -45,8 +45,9 @@ void BM_SaveProgress(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["median_of_frame_%"] = 100 * median / kFrameMs;
   state.counters["worst_of_frame_%"] = 100 * worst / kFrameMs;
-  std::printf("SaveProgress, %d saves of a full record: median %.3f ms (%.1f %% of a 25 ms frame), worst %.3f ms (%.1f %%)\n",
-              kSaves, median, 100 * median / kFrameMs, worst, 100 * worst / kFrameMs);
+  std::printf(
+      "SaveProgress, %d saves of a full record: median %.3f ms (%.1f %% of a 25 ms frame), worst %.3f ms (%.1f %%)\n",
+      kSaves, median, 100 * median / kFrameMs, worst, 100 * worst / kFrameMs);
   ScoreSystem::ResetEverything();
   Main::Reset();
 }

@@ -140,6 +140,13 @@ void BM_Updater(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Updater)->ArgName("idle0_push1_timer2")->Arg(0)->Arg(1)->Arg(2)->Iterations(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Updater)
+    ->ArgName("idle0_push1_timer2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

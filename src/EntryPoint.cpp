@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<AutoPlay> bot;
     if (options.autoplay) bot = std::make_unique<AutoPlay>(app);
     // The window's icon is the ladybug of the desktop's icon theme, drawn by the same renderer.
-    const int status = options.headless ? rt::headless::run(app, std::move(script))
-                                        : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
+    const int status = options.headless
+                           ? rt::headless::run(app, std::move(script))
+                           : rt::desktop::run(app, std::move(script), rt::drawSymbolIcon(app.symbols(), "LadyBug", 64));
     bot.reset();
     // The last save is on the disk before the values it is made of are reset.
     if (root) root->FlushSaves();

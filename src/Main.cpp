@@ -7,18 +7,18 @@
 #include <BuildSettings.hpp>
 #include <nlohmann/json.hpp>
 
-#include "Engine/Tools/Camera2D.hpp"
-#include "Game/BasicLevel.hpp"
-#include "Game/GameClasses.hpp"
-#include "Game/Objects/Boat.hpp"
-#include "Game/Objects/LadyBug.hpp"
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Game/Sounds.hpp"
+#include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Tools/Thread.hpp"
+#include "Game/BasicLevel.hpp"
+#include "Game/GameClasses.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/GameSettings.hpp"
+#include "Game/Objects/Boat.hpp"
+#include "Game/Objects/LadyBug.hpp"
 #include "Game/ScoreSystem.hpp"
+#include "Game/Sounds.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/LogoScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
@@ -145,8 +145,8 @@ json toJson(const Achievement& a) { return {{"id", a.id}, {"available", a.availa
 /// What one save writes, copied on the frame as plain values: turning them into the store's
 /// record is left to the save worker.
 struct ProgressSnapshot {
-  std::uint64_t clears = 0;                   // ClearProgress calls before it
-  std::optional<std::vector<int>> progress;   // none: the stored list stays as it is
+  std::uint64_t clears = 0;                  // ClearProgress calls before it
+  std::optional<std::vector<int>> progress;  // none: the stored list stays as it is
   std::optional<std::vector<double>> maxScores;
   double finalScore = 0;
   std::vector<Achievement> achievements;

@@ -65,11 +65,11 @@ class Main : public rt::Sprite, public GameSession::Root {
 
   // ---- per-run state
   std::string so_name = "quinterra2_custom_editon";  ///< the local store of the saved progress
-  std::string adUnitId;                 ///< the interstitial ad unit (a setting of the build)
-  bool ifAddStillLoading = false;       ///< an interstitial readiness poll is running
-  bool wasAppMinimized = false;         ///< the application is in the background
-  int ratePromptAllowed = 1;            ///< the rating prompt may be shown in this run
-  std::optional<int> ratePromptShown;   ///< 1 once the rating prompt has been shown
+  std::string adUnitId;                              ///< the interstitial ad unit (a setting of the build)
+  bool ifAddStillLoading = false;                    ///< an interstitial readiness poll is running
+  bool wasAppMinimized = false;                      ///< the application is in the background
+  int ratePromptAllowed = 1;                         ///< the rating prompt may be shown in this run
+  std::optional<int> ratePromptShown;                ///< 1 once the rating prompt has been shown
   /// Each save is on the disk before the next frame (set by Init for headless runs, so that a
   /// scripted run shows the same frames every time); otherwise frames go on while it is written.
   bool WaitForEachSave = false;
@@ -141,7 +141,7 @@ class Main : public rt::Sprite, public GameSession::Root {
   bool saveRequested_ = false;
   std::uint64_t clears_ = 0;         // ClearProgress calls so far
   std::uint64_t clearsWritten_ = 0;  // the ones a save has carried out (the worker's)
-  bool toldUnsaved_ = false;  // the player has heard that progress cannot be saved (once a run)
+  bool toldUnsaved_ = false;         // the player has heard that progress cannot be saved (once a run)
   // After the store: it writes into it, and finishes its last write before the store goes.
   std::optional<rt::SaveWriter> saves_;
   std::unique_ptr<rt::Advertising> ads_;

@@ -99,8 +99,10 @@ Made make(const Sound& s, const fs::path& dir, bool allOgg) {
     m.figures = finish(s, b);
     const bool ogg = allOgg || isMusic(s.kind);
     m.file = dir / (s.name + (ogg ? ".ogg" : ".wav"));
-    if (ogg) writeOgg(m.file, b, isMusic(s.kind) ? kOggQuality : kOggEffectQuality);
-    else writeWav(m.file, b);
+    if (ogg)
+      writeOgg(m.file, b, isMusic(s.kind) ? kOggQuality : kOggEffectQuality);
+    else
+      writeWav(m.file, b);
     m.bytes = fs::file_size(m.file);
   } catch (const std::exception& e) {
     m.error = s.origin + ": " + e.what();
@@ -154,7 +156,8 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < std::min<std::size_t>(jobs, sounds.size()); ++t)
     workers.emplace_back([&] {
-      for (std::size_t k; (k = next.fetch_add(1)) < order.size();) made[order[k]] = make(sounds[order[k]], opt.out, opt.allOgg);
+      for (std::size_t k; (k = next.fetch_add(1)) < order.size();)
+        made[order[k]] = make(sounds[order[k]], opt.out, opt.allOgg);
     });
   for (auto& w : workers) w.join();
 
@@ -187,7 +190,7 @@ int main(int argc, char** argv) {
     manifest << line;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("soundgen: %zu sounds, %.2f MiB, %.1f s on %u threads\n", sounds.size(), double(total) / (1024.0 * 1024.0),
-              seconds, std::min<unsigned>(jobs, unsigned(sounds.size())));
+  std::printf("soundgen: %zu sounds, %.2f MiB, %.1f s on %u threads\n", sounds.size(),
+              double(total) / (1024.0 * 1024.0), seconds, std::min<unsigned>(jobs, unsigned(sounds.size())));
   return manifest ? 0 : 1;
 }

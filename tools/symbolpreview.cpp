@@ -7,8 +7,8 @@
 // The picture is the symbol's bounds times the scale plus a margin, the symbol centred in it.
 // --sheet lays every frame of the timeline out in a grid instead (frame 1 top left), for
 // checking an animation at a glance. --size N draws frame 1 as an icon: an N x N transparent
-// square, the symbol fitted in it (the program's icons are made this way at build time). Exit status 2 for bad arguments, an unknown symbol or
-// frame; 1 when the library cannot be loaded or the file cannot be written.
+// square, the symbol fitted in it (the program's icons are made this way at build time). Exit status 2 for bad
+// arguments, an unknown symbol or frame; 1 when the library cannot be loaded or the file cannot be written.
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
 #include "Runtime/Backends/Cairo/Png.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/BitmapData.hpp"
 #include "Runtime/Display/MovieClip.hpp"
@@ -58,14 +58,16 @@ Options parseArguments(ToolArguments& args) {
       const std::string s = args.value();
       char* end = nullptr;
       o.scale = std::strtod(s.c_str(), &end);
-      if (end == s.c_str() || *end || !(o.scale > 0) || o.scale > 64) args.fail("--scale expects a number from 0 to 64, got '" + s + "'");
+      if (end == s.c_str() || *end || !(o.scale > 0) || o.scale > 64)
+        args.fail("--scale expects a number from 0 to 64, got '" + s + "'");
     } else if (arg == "--assets") {
       o.assets = args.value();
     } else if (arg == "--background") {
       const std::string s = args.value();
       if (s == "transparent") {
         o.background = 0;
-      } else if (s.size() == 7 && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+      } else if (s.size() == 7 && s[0] == '#' &&
+                 s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
         o.background = 0xFF000000u | std::uint32_t(std::stoul(s.substr(1), nullptr, 16));
       } else {
         args.fail("--background expects 'transparent' or #rrggbb, got '" + s + "'");
@@ -76,7 +78,8 @@ Options parseArguments(ToolArguments& args) {
       const std::string s = args.value();
       char* end = nullptr;
       const long n = std::strtol(s.c_str(), &end, 10);
-      if (end == s.c_str() || *end || n < 1 || n > 4096) args.fail("--size expects a whole number from 1 to 4096, got '" + s + "'");
+      if (end == s.c_str() || *end || n < 1 || n > 4096)
+        args.fail("--size expects a whole number from 1 to 4096, got '" + s + "'");
       o.size = int(n);
     } else if (args.isOption()) {
       args.unknownOption();
@@ -86,7 +89,8 @@ Options parseArguments(ToolArguments& args) {
   }
   if (positional.size() != 2) args.fail("expected a symbol name and an output file");
   if (o.sheet && !o.frame.empty()) args.fail("--sheet shows every frame; leave out --frame");
-  if (o.size && (o.sheet || !o.frame.empty())) args.fail("--size draws frame 1 as an icon; leave out --sheet and --frame");
+  if (o.size && (o.sheet || !o.frame.empty()))
+    args.fail("--size draws frame 1 as an icon; leave out --sheet and --frame");
   o.symbol = positional[0];
   o.out = positional[1];
   return o;
@@ -98,7 +102,8 @@ int frameOf(const rt::MovieClip& clip, const std::string& frame, const ToolArgum
   if (frame.find_first_not_of("0123456789") == std::string::npos) {
     const long n = std::strtol(frame.c_str(), nullptr, 10);
     if (n < 1 || n > clip.totalFrames())
-      args.fail("symbol '" + clip.symbolName() + "' has frames 1 to " + std::to_string(clip.totalFrames()) + ", not " + frame);
+      args.fail("symbol '" + clip.symbolName() + "' has frames 1 to " + std::to_string(clip.totalFrames()) + ", not " +
+                frame);
     return int(n);
   }
   if (!clip.hasLabel(frame)) args.fail("symbol '" + clip.symbolName() + "' has no frame label '" + frame + "'");

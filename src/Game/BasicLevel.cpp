@@ -17,11 +17,11 @@
 #include "Game/Decors/TimeOfDay.hpp"
 #include "Game/GameClasses.hpp"
 #include "Game/GameConst.hpp"
-#include "Game/UI/ScoreDisplay.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
-#include "Game/Objects/BasketBallNet.hpp"
 #include "Game/Objects/Basket.hpp"
+#include "Game/Objects/BasketBallNet.hpp"
 #include "Game/Objects/Bird.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Butterfly.hpp"
@@ -41,10 +41,10 @@
 #include "Game/Particles/Splash.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
+#include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/ResultsScreen.hpp"
-#include "Game/UI/ConfirmQuitToLevels.hpp"
-#include "Game/GameSession.hpp"
+#include "Game/UI/ScoreDisplay.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -119,7 +119,8 @@ BasicLevel::~BasicLevel() {
 }
 
 bool BasicLevel::IsLevelLocked(int n) {
-  return std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), n) == GameSession::GameProgress.end();
+  return std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), n) ==
+         GameSession::GameProgress.end();
 }
 
 std::string BasicLevel::LayoutName(int n) { return "Level" + std::to_string(n + GameConst::LEVEL_START_AT_LEVEL); }
@@ -323,9 +324,10 @@ void BasicLevel::startOverview() {
   // A press anywhere skips the look around: the player has seen enough and wants to play.
   stage_ = inputStage();
   if (stage_)
-    skipListener_ = stage_->addEventListener(rt::events::MouseDown, [this, alive = std::weak_ptr<bool>(alive_)](rt::Event&) {
-      if (const auto a = alive.lock(); a && *a) skipOverview();
-    });
+    skipListener_ =
+        stage_->addEventListener(rt::events::MouseDown, [this, alive = std::weak_ptr<bool>(alive_)](rt::Event&) {
+          if (const auto a = alive.lock(); a && *a) skipOverview();
+        });
   if (GameSession::game && GameArt::Library().has("OverviewUI")) {
     overviewUI_ = std::dynamic_pointer_cast<rt::MovieClip>(GameArt::Library().instantiate("OverviewUI"));
     if (overviewUI_) {

@@ -85,22 +85,22 @@ class BasicLevel {
   /// The layout symbol of level n: "Level" + (n + LEVEL_START_AT_LEVEL).
   [[nodiscard]] static std::string LayoutName(int n);
 
-  int Index = 0;                                      ///< the level number, 1..30
+  int Index = 0;  ///< the level number, 1..30
   std::shared_ptr<Boat> boat;
   std::shared_ptr<Hero> hero;
-  std::shared_ptr<HeroF> heroF;                       ///< Pemmy, the heroine
+  std::shared_ptr<HeroF> heroF;  ///< Pemmy, the heroine
   std::shared_ptr<Basket> basket;
   std::shared_ptr<quitBtnin> quitBtninF;
-  std::unique_ptr<ScorePopups> popups;                ///< the points of the hits, over the layout
-  std::shared_ptr<GameObject> scoreDisplay;           ///< the score panel (ScoreDisplay)
+  std::unique_ptr<ScorePopups> popups;                        ///< the points of the hits, over the layout
+  std::shared_ptr<GameObject> scoreDisplay;                   ///< the score panel (ScoreDisplay)
   std::vector<std::shared_ptr<PickableItem>> flowersBin;      ///< flowers, presents, nets, coins
   std::vector<std::shared_ptr<FlyingCreature>> butterflyBin;  ///< butterflies and birds
   std::vector<std::shared_ptr<HeartTeleport>> teleports;
   std::vector<std::shared_ptr<Fish>> fishBin;
   std::vector<std::shared_ptr<Seagull>> seagullBin;
   std::vector<std::shared_ptr<Pig>> pigBin;
-  int FlowersGathered = 0;                            ///< flowers hit so far
-  int TotalFlowers = 0;                               ///< flowers of the layout
+  int FlowersGathered = 0;  ///< flowers hit so far
+  int TotalFlowers = 0;     ///< flowers of the layout
 
   // What keeps coming and going during play, made once and handed out again once it has left
   // the scene, so that play stops allocating once the level has made enough of each.
@@ -165,11 +165,11 @@ class BasicLevel {
   std::shared_ptr<KeyManager> keyManager;
   bool mouseIsDown = false;
 
-  std::shared_ptr<rt::MovieClip> overviewUI_;   // the overlay of the opening pan
+  std::shared_ptr<rt::MovieClip> overviewUI_;  // the overlay of the opening pan
   std::unique_ptr<Fireworks> fireworks_;
-  rt::Stage* stage_ = nullptr;                  // the display root the input is attached to
-  rt::ListenerId throwListener_ = 0, stopListener_ = 0, downListener_ = 0, jumpListener_ = 0,
-                 steerListener_ = 0, quitListener_ = 0, skipListener_ = 0;
+  rt::Stage* stage_ = nullptr;  // the display root the input is attached to
+  rt::ListenerId throwListener_ = 0, stopListener_ = 0, downListener_ = 0, jumpListener_ = 0, steerListener_ = 0,
+                 quitListener_ = 0, skipListener_ = 0;
   bool inOverview_ = false;      // from the start of the pan until play begins
   bool swallowRelease_ = false;  // the release of the press that skipped the overview is no throw
   bool removed_ = false;

@@ -15,14 +15,14 @@
 #include "Game/Objects/Present.hpp"
 #include "Game/Objects/Seagull.hpp"
 #include "Game/UI/BasicButton.hpp"
-#include "Game/UI/LevelsScreen.hpp"
-#include "Game/UI/LogoScreen.hpp"
-#include "Game/UI/MainMenu.hpp"
-#include "Game/UI/WaterTemplate.hpp"
 #include "Game/UI/ConfirmDlg.hpp"
 #include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/HelpScreen.hpp"
+#include "Game/UI/LevelsScreen.hpp"
+#include "Game/UI/LogoScreen.hpp"
+#include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ResultsScreen.hpp"
+#include "Game/UI/WaterTemplate.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
@@ -46,8 +46,8 @@ void RegisterGameObjectClasses(rt::SymbolLibrary& library) {
   library.registerClass<Sky>("Sky");
   library.registerClass<Land>("Land");
   // Every screen's buttons share one behaviour; their symbols differ only in art.
-  for (const char* button : {"PlayBtn", "HelpBtn", "MoreBtn", "SponsorBtn", "CloseBtn", "NextBtn", "PrevBtn", "OkBtn",
-                             "NoBtn", "SubmitBtn"})
+  for (const char* button :
+       {"PlayBtn", "HelpBtn", "MoreBtn", "SponsorBtn", "CloseBtn", "NextBtn", "PrevBtn", "OkBtn", "NoBtn", "SubmitBtn"})
     library.registerClass<BasicButton>(button);
   library.registerClass<WaterTemplate>("WaterTemplate");
   library.registerClass<MainMenu>("MainMenu");

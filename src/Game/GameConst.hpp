@@ -14,10 +14,10 @@ struct GameConst {
   /// The page of our other games, opened by the more-games and sponsor buttons (a setting of
   /// the build, LB_MORE_GAMES_URL).
   static constexpr std::string_view MoreGames = buildsettings::MoreGamesAddress;
-  static constexpr bool SHOW_LOGO_SCEREN = false;         ///< the logo screen before the main menu
-  static constexpr bool SHOW_MORE_GAMES_BUTTON = true;    ///< on the main menu and the level selection
-  static constexpr bool SHOW_SPONSOR_BUTTON = false;      ///< on both screens
-  static constexpr bool SHOW_SCORE_SUBMIT_BUTTON = false; ///< on the level selection
+  static constexpr bool SHOW_LOGO_SCEREN = false;          ///< the logo screen before the main menu
+  static constexpr bool SHOW_MORE_GAMES_BUTTON = true;     ///< on the main menu and the level selection
+  static constexpr bool SHOW_SPONSOR_BUTTON = false;       ///< on both screens
+  static constexpr bool SHOW_SCORE_SUBMIT_BUTTON = false;  ///< on the level selection
 
   // ---- points of a gathered object, times the multiplier (looked up by ClassScore)
   static constexpr int Score_WhiteFlower = 10;
@@ -56,8 +56,8 @@ struct GameConst {
   static constexpr double Multi_Bird = 0.4;
 
   // ---- the finale of the last level
-  static inline int FireworksCount = 24;     ///< bursts of the finale fireworks
-  static inline int FireworksCooldown = 500; ///< ms before the first burst
+  static inline int FireworksCount = 24;      ///< bursts of the finale fireworks
+  static inline int FireworksCooldown = 500;  ///< ms before the first burst
 
   /// The points of the constant named "Score_" + `selfClass` ("ShineFlower" gives 50), or 0
   /// when there is no such constant.

@@ -39,8 +39,8 @@ enum class Kind { Flower, Coin, Present, Net, Teleport, Bird, Butterfly, Help, O
 struct Child {
   std::string label;  // "child 3 (BossBird 'boss_3')"
   Kind kind = Kind::Other;
-  rt::Rect bounds;    // in layout (scene) units
-  std::string name;   // instance name, "" when none
+  rt::Rect bounds;   // in layout (scene) units
+  std::string name;  // instance name, "" when none
   std::string className;
   double alpha = 1;
 };
@@ -90,8 +90,7 @@ std::string nameFault(const Child& c) {
     case Kind::Butterfly:
       if (c.name == "boss") return "";
       return "only the name \"boss\" gives a butterfly its 2 lives; \"" + c.name + "\" leaves it 1";
-    default:
-      return "\"" + c.name + "\" is a boss name, and only birds and butterflies take lives from their names";
+    default: return "\"" + c.name + "\" is a boss name, and only birds and butterflies take lives from their names";
   }
 }
 
@@ -120,8 +119,8 @@ class Reach {
  private:
   struct Flight {
     double y;
-    double vy;       // velocity, negative upwards
-    int cameOutOf;   // the teleport it left, inert for a moment; -1 after a throw
+    double vy;      // velocity, negative upwards
+    int cameOutOf;  // the teleport it left, inert for a moment; -1 after a throw
   };
 
   // Flies one ladybug until it is in the water, noting how high it gets and every teleport it
@@ -206,14 +205,16 @@ std::vector<std::string> LevelChecker::CheckText(std::string_view text, const st
   const json& layout = doc["symbols"].begin().value();
   const std::string stem = std::filesystem::path(file).stem().string();
   if (std::regex_match(stem, std::regex("Level[0-9]+")) && layoutName != stem)
-    fault("", "the file " + stem + ".json holds the layout \"" + layoutName + "\"; the level looks up \"" + stem + "\"");
+    fault("",
+          "the file " + stem + ".json holds the layout \"" + layoutName + "\"; the level looks up \"" + stem + "\"");
   if (!layout.is_object() || !layout.contains("children") || !layout["children"].is_array()) {
     fault("", "the layout \"" + layoutName + "\" needs \"children\": a list of placed symbols");
     return faults;
   }
   for (const auto& [key, value] : layout.items())
     if (key != "children" && key != "note")
-      fault("", "the layout \"" + layoutName + "\" is one frame of placed children; \"" + key + "\" has no place in it");
+      fault("",
+            "the layout \"" + layoutName + "\" is one frame of placed children; \"" + key + "\" has no place in it");
 
   const json& entries = layout["children"];
   rt::SymbolLibrary art;

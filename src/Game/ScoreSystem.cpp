@@ -6,8 +6,8 @@
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Tools/HelpersUtils.hpp"
 #include "Game/GameConst.hpp"
-#include "Game/UI/ComboNotif.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/UI/ComboNotif.hpp"
 #include "Runtime/Core/Log.hpp"
 
 // ---- the table
@@ -53,18 +53,18 @@ Achievement ScoreSystem::AC_OrmundScores{"AC_OrmundScores", 1, "Ormund Scored"};
 namespace {
 
 const std::array<Achievement*, ScoreSystem::AchievementCount> table = {
-    &ScoreSystem::AC_FirstBug,     &ScoreSystem::AC_Overboard,    &ScoreSystem::AC_HalfWay,
-    &ScoreSystem::AC_Butterfly,    &ScoreSystem::AC_Bird,         &ScoreSystem::AC_HitOnTheHead,
-    &ScoreSystem::AC_HitPemmy,     &ScoreSystem::AC_BigFlower,    &ScoreSystem::AC_TheMatrix,
-    &ScoreSystem::AC_Present,      &ScoreSystem::AC_Olympiics,    &ScoreSystem::AC_BigFish,
-    &ScoreSystem::AC_Fisherman,    &ScoreSystem::AC_Supermarket,  &ScoreSystem::AC_HiddenCoin,
-    &ScoreSystem::AC_Submarine,    &ScoreSystem::AC_Welcome,      &ScoreSystem::AC_Help,
-    &ScoreSystem::AC_LevelsPlay,   &ScoreSystem::AC_BigBird,      &ScoreSystem::AC_PemmyFan,
-    &ScoreSystem::AC_Credits,      &ScoreSystem::AC_BrokenButton, &ScoreSystem::AC_UnlockedGame,
-    &ScoreSystem::AC_ClearScores,  &ScoreSystem::AC_WiseChoice,   &ScoreSystem::AC_Overview,
-    &ScoreSystem::AC_AirTime,      &ScoreSystem::AC_PemmyKiss,    &ScoreSystem::AC_Fireworks,
+    &ScoreSystem::AC_FirstBug,     &ScoreSystem::AC_Overboard,     &ScoreSystem::AC_HalfWay,
+    &ScoreSystem::AC_Butterfly,    &ScoreSystem::AC_Bird,          &ScoreSystem::AC_HitOnTheHead,
+    &ScoreSystem::AC_HitPemmy,     &ScoreSystem::AC_BigFlower,     &ScoreSystem::AC_TheMatrix,
+    &ScoreSystem::AC_Present,      &ScoreSystem::AC_Olympiics,     &ScoreSystem::AC_BigFish,
+    &ScoreSystem::AC_Fisherman,    &ScoreSystem::AC_Supermarket,   &ScoreSystem::AC_HiddenCoin,
+    &ScoreSystem::AC_Submarine,    &ScoreSystem::AC_Welcome,       &ScoreSystem::AC_Help,
+    &ScoreSystem::AC_LevelsPlay,   &ScoreSystem::AC_BigBird,       &ScoreSystem::AC_PemmyFan,
+    &ScoreSystem::AC_Credits,      &ScoreSystem::AC_BrokenButton,  &ScoreSystem::AC_UnlockedGame,
+    &ScoreSystem::AC_ClearScores,  &ScoreSystem::AC_WiseChoice,    &ScoreSystem::AC_Overview,
+    &ScoreSystem::AC_AirTime,      &ScoreSystem::AC_PemmyKiss,     &ScoreSystem::AC_Fireworks,
     &ScoreSystem::AC_Completed,    &ScoreSystem::AC_SecretSpeaker, &ScoreSystem::AC_Teleport,
-    &ScoreSystem::AC_Sports,       &ScoreSystem::AC_ProPlayer,    &ScoreSystem::AC_PigHit,
+    &ScoreSystem::AC_Sports,       &ScoreSystem::AC_ProPlayer,     &ScoreSystem::AC_PigHit,
     &ScoreSystem::AC_OrmundScores,
 };
 

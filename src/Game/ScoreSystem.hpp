@@ -89,43 +89,43 @@ class ScoreSystem {
   static void ResetEverything();
 
   // ---- the table (every record starts available)
-  static Achievement AC_FirstBug;      ///< "First Airborne": an allowed throw
-  static Achievement AC_Overboard;     ///< "Overboard": the ladybug lands in the water
-  static Achievement AC_HalfWay;       ///< "Half Way There": level 10's overview ends
-  static Achievement AC_Butterfly;     ///< "Butterfly Owned": a butterfly's last life
-  static Achievement AC_Bird;          ///< "Parrot Owned": a bird's last life
-  static Achievement AC_HitOnTheHead;  ///< "Heads Up": a bounce off the boat
-  static Achievement AC_HitPemmy;      ///< "Pemmy Hit": the heroine bumped, from level 6
-  static Achievement AC_BigFlower;     ///< "Big Flower": a flower shown at more than twice its size
-  static Achievement AC_TheMatrix;     ///< "The Matrix": never, with Game_SlowMoDistance 0
-  static Achievement AC_Present;       ///< "Oh a Present": a present hit
-  static Achievement AC_Olympiics;     ///< "Olympics": the 15th jump of a level
-  static Achievement AC_BigFish;       ///< "Big Fish": a big fish spawned
-  static Achievement AC_Fisherman;     ///< "Fisherman": a jumping fish clicked
-  static Achievement AC_Supermarket;   ///< "Supermarket": the basket bumped, from level 6
-  static Achievement AC_HiddenCoin;    ///< "Hidden Coin": the hidden coin hit
-  static Achievement AC_Submarine;     ///< "Submarine": a throw aimed below the low boat
-  static Achievement AC_Welcome;       ///< "Started the Game": 2 s after the main menu
-  static Achievement AC_Help;          ///< "Looked for Help": the help screen opened
-  static Achievement AC_LevelsPlay;    ///< "Menu Fun": four level buttons rolled over quickly
-  static Achievement AC_BigBird;       ///< "Big Bird": the last life of a very big bird
-  static Achievement AC_PemmyFan;      ///< "PemmyPad Fan": level 15's overview ends
-  static Achievement AC_Credits;       ///< "Read Credits": the credits page reached
-  static Achievement AC_BrokenButton;  ///< "Broken Button": the inert button clicked
-  static Achievement AC_UnlockedGame;  ///< "iPhone Game": level 5's overview ends
-  static Achievement AC_ClearScores;   ///< "New Start": the progress cleared
-  static Achievement AC_WiseChoice;    ///< "Wise Move": clearing the progress declined
-  static Achievement AC_Overview;      ///< "Your first overview": a level's overview starts
-  static Achievement AC_AirTime;       ///< "Amazing Air time": a throw airborne over 10 s
-  static Achievement AC_PemmyKiss;     ///< "Charming": the hero near the heroine after level 5
-  static Achievement AC_Fireworks;     ///< "Fireworks": level 30 completed
-  static Achievement AC_Completed;     ///< "Beat the game!!!": the level list with level 30 done
-  static Achievement AC_SecretSpeaker; ///< "Secret Message": the level list's butterfly clicked
-  static Achievement AC_Teleport;      ///< "Teleport found": through a teleport
-  static Achievement AC_Sports;        ///< "Sports Season": the hero's throw through a net
-  static Achievement AC_ProPlayer;     ///< "Pro Player": a net's third basket
-  static Achievement AC_PigHit;        ///< "Help from Ormund": a pig grabs the ladybug
-  static Achievement AC_OrmundScores;  ///< "Ormund Scored": a pig's throw through a net
+  static Achievement AC_FirstBug;       ///< "First Airborne": an allowed throw
+  static Achievement AC_Overboard;      ///< "Overboard": the ladybug lands in the water
+  static Achievement AC_HalfWay;        ///< "Half Way There": level 10's overview ends
+  static Achievement AC_Butterfly;      ///< "Butterfly Owned": a butterfly's last life
+  static Achievement AC_Bird;           ///< "Parrot Owned": a bird's last life
+  static Achievement AC_HitOnTheHead;   ///< "Heads Up": a bounce off the boat
+  static Achievement AC_HitPemmy;       ///< "Pemmy Hit": the heroine bumped, from level 6
+  static Achievement AC_BigFlower;      ///< "Big Flower": a flower shown at more than twice its size
+  static Achievement AC_TheMatrix;      ///< "The Matrix": never, with Game_SlowMoDistance 0
+  static Achievement AC_Present;        ///< "Oh a Present": a present hit
+  static Achievement AC_Olympiics;      ///< "Olympics": the 15th jump of a level
+  static Achievement AC_BigFish;        ///< "Big Fish": a big fish spawned
+  static Achievement AC_Fisherman;      ///< "Fisherman": a jumping fish clicked
+  static Achievement AC_Supermarket;    ///< "Supermarket": the basket bumped, from level 6
+  static Achievement AC_HiddenCoin;     ///< "Hidden Coin": the hidden coin hit
+  static Achievement AC_Submarine;      ///< "Submarine": a throw aimed below the low boat
+  static Achievement AC_Welcome;        ///< "Started the Game": 2 s after the main menu
+  static Achievement AC_Help;           ///< "Looked for Help": the help screen opened
+  static Achievement AC_LevelsPlay;     ///< "Menu Fun": four level buttons rolled over quickly
+  static Achievement AC_BigBird;        ///< "Big Bird": the last life of a very big bird
+  static Achievement AC_PemmyFan;       ///< "PemmyPad Fan": level 15's overview ends
+  static Achievement AC_Credits;        ///< "Read Credits": the credits page reached
+  static Achievement AC_BrokenButton;   ///< "Broken Button": the inert button clicked
+  static Achievement AC_UnlockedGame;   ///< "iPhone Game": level 5's overview ends
+  static Achievement AC_ClearScores;    ///< "New Start": the progress cleared
+  static Achievement AC_WiseChoice;     ///< "Wise Move": clearing the progress declined
+  static Achievement AC_Overview;       ///< "Your first overview": a level's overview starts
+  static Achievement AC_AirTime;        ///< "Amazing Air time": a throw airborne over 10 s
+  static Achievement AC_PemmyKiss;      ///< "Charming": the hero near the heroine after level 5
+  static Achievement AC_Fireworks;      ///< "Fireworks": level 30 completed
+  static Achievement AC_Completed;      ///< "Beat the game!!!": the level list with level 30 done
+  static Achievement AC_SecretSpeaker;  ///< "Secret Message": the level list's butterfly clicked
+  static Achievement AC_Teleport;       ///< "Teleport found": through a teleport
+  static Achievement AC_Sports;         ///< "Sports Season": the hero's throw through a net
+  static Achievement AC_ProPlayer;      ///< "Pro Player": a net's third basket
+  static Achievement AC_PigHit;         ///< "Help from Ormund": a pig grabs the ladybug
+  static Achievement AC_OrmundScores;   ///< "Ormund Scored": a pig's throw through a net
 
  private:
   static inline double score_ = 0;

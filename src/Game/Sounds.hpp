@@ -60,10 +60,10 @@ class Sounds {
   /// One bank of the catalogue, in the order of creation (also its order in its channel).
   struct Entry {
     std::string_view Key;
-    bool Music;                              ///< on the music channel, else on the effects channel
-    std::vector<std::string_view> Samples;   ///< asset type names, in order
+    bool Music;                             ///< on the music channel, else on the effects channel
+    std::vector<std::string_view> Samples;  ///< asset type names, in order
     bool Loop;
-    std::string_view BankName;               ///< "Default" unless given
+    std::string_view BankName;  ///< "Default" unless given
   };
   /// The 25 banks and their 49 samples.
   [[nodiscard]] static const std::vector<Entry>& Table();

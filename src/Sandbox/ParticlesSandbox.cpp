@@ -11,6 +11,7 @@
 #include "Engine/Simulations/Water/Water2D.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Tools/Thread.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Particles/BirdFeathers.hpp"
 #include "Game/Particles/Fireworks.hpp"
@@ -18,7 +19,6 @@
 #include "Game/Particles/HeroHitStars.hpp"
 #include "Game/Particles/RedDotExplosion.hpp"
 #include "Game/Particles/Splash.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Sprite.hpp"
@@ -30,8 +30,8 @@ namespace sandbox {
 
 namespace {
 
-constexpr unsigned kActEvery = 900;        // ms between two effects
-constexpr unsigned kFinaleEvery = 15000;   // ms between two finales
+constexpr unsigned kActEvery = 900;       // ms between two effects
+constexpr unsigned kFinaleEvery = 15000;  // ms between two finales
 
 // Everything the sandbox keeps alive while it runs.
 struct Sandbox {

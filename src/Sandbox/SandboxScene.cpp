@@ -16,9 +16,12 @@ namespace {
 std::vector<std::shared_ptr<void>> running;
 
 constexpr std::array kScenes = {
-    std::pair{Scene::Water, std::string_view("water")},           std::pair{Scene::Verlet, std::string_view("verlet")},
-    std::pair{Scene::Actor, std::string_view("actor")},           std::pair{Scene::Camera, std::string_view("camera")},
-    std::pair{Scene::Collisions, std::string_view("collisions")}, std::pair{Scene::Particles, std::string_view("particles")},
+    std::pair{Scene::Water, std::string_view("water")},
+    std::pair{Scene::Verlet, std::string_view("verlet")},
+    std::pair{Scene::Actor, std::string_view("actor")},
+    std::pair{Scene::Camera, std::string_view("camera")},
+    std::pair{Scene::Collisions, std::string_view("collisions")},
+    std::pair{Scene::Particles, std::string_view("particles")},
 };
 }  // namespace
 

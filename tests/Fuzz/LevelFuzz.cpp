@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const LevelChecker checker(LB_SOURCE_DIR "/assets/symbols");
   (void)quiet;
   const std::string file = "Level7.json";
-  for (const std::string& fault :
-       checker.CheckText(std::string_view(reinterpret_cast<const char*>(data), size), file))
+  for (const std::string& fault : checker.CheckText(std::string_view(reinterpret_cast<const char*>(data), size), file))
     fuzzExpect(fault.compare(0, file.size(), file) == 0, "a fault of the layout does not name its file");
   return 0;
 }

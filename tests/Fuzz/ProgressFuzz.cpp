@@ -35,7 +35,8 @@ Taken load(const std::filesystem::path& dir, bool save) {
   auto root = std::make_shared<Main>();
   root->DataDir = dir;
   root->LoadProgress();
-  Taken t{GameSession::GameProgress, ScoreSystem::MaxScores, ScoreSystem::FinalScore(), ScoreSystem::UnlockedAchievements};
+  Taken t{GameSession::GameProgress, ScoreSystem::MaxScores, ScoreSystem::FinalScore(),
+          ScoreSystem::UnlockedAchievements};
   if (save) {
     root->SaveProgress();
     root->WaitForSaves();  // the save is written on the game's save worker

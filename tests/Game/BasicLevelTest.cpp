@@ -12,19 +12,19 @@
 #include "Engine/Particles/ParticleSystem.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Game/Objects/Fish.hpp"
-#include "Game/Particles/HeroHitStars.hpp"
+#include "Game/Objects/FlowerKinds.hpp"
+#include "Game/Objects/GameArt.hpp"
+#include "Game/Objects/LevelFixture.hpp"
 #include "Game/Objects/PickableItem.hpp"
 #include "Game/Objects/Seagull.hpp"
+#include "Game/Particles/FlowerBurst.hpp"
+#include "Game/Particles/HeroHitStars.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/ComboNotif.hpp"
-#include "Runtime/Display/TextField.hpp"
-#include "Game/Objects/FlowerKinds.hpp"
-#include "Game/Objects/GameArt.hpp"
-#include "Game/Particles/FlowerBurst.hpp"
 #include "Game/UI/ScoreDisplay.hpp"
+#include "Runtime/Display/TextField.hpp"
 #include "Support/AllocationCounter.hpp"
-#include "Game/Objects/LevelFixture.hpp"
 
 namespace {
 
@@ -331,20 +331,22 @@ TEST_F(Level, OnceTheLevelHasMadeWhatComesAndGoesPlayAllocatesNothing) {
     ASSERT_TRUE(flying);
     watch.placed = false;
     // One reference and a pointer: the function holds them without allocating.
-    const bool home = runUntil([&watch, f = flying.get()] {
-      const LadyBug& flying = *f;
-      if (flying.transported) ++watch.seen.grabs;
-      if (!watch.placed && flying.flyTime > 300 && !flying.WaterSafeBelt()) {
-        watch.parked[watch.next]->Pos = flying.Pos;
-        level().flowersBin.push_back(watch.parked[watch.next++]);
-        watch.placed = true;
-      }
-      for (const auto& s : ParticleManager::getInstance().Systems()) {
-        watch.seen.stars |= s->Kind == &HeroHitStars::Recipe;
-        watch.seen.petals |= s->Kind == &FlowerBurst::Of("BlueFlower").Recipe;
-      }
-      return level().hero->CanThrow() && !flying.parent();
-    }, 40000);
+    const bool home = runUntil(
+        [&watch, f = flying.get()] {
+          const LadyBug& flying = *f;
+          if (flying.transported) ++watch.seen.grabs;
+          if (!watch.placed && flying.flyTime > 300 && !flying.WaterSafeBelt()) {
+            watch.parked[watch.next]->Pos = flying.Pos;
+            level().flowersBin.push_back(watch.parked[watch.next++]);
+            watch.placed = true;
+          }
+          for (const auto& s : ParticleManager::getInstance().Systems()) {
+            watch.seen.stars |= s->Kind == &HeroHitStars::Recipe;
+            watch.seen.petals |= s->Kind == &FlowerBurst::Of("BlueFlower").Recipe;
+          }
+          return level().hero->CanThrow() && !flying.parent();
+        },
+        40000);
     ASSERT_TRUE(home);
   };
   // The first throws make the ladybug, the splashes, the water's waves, the bursts and the
@@ -413,7 +415,8 @@ TEST_F(Level, GathersShowTheirGainAndThePanelFollowsTheScoreOnlyDuringPlay) {
     EXPECT_EQ(popup->Label().text(), "+" + std::to_string(std::lround(ScoreSystem::Score() - score)));
     EXPECT_EQ(popup->Label().format().color, FlowerBurst::Of(kind).PointsColour);
     bool burst = false;
-    for (const auto& sys : ParticleManager::getInstance().Systems()) burst |= sys->Kind == &FlowerBurst::Of(kind).Recipe;
+    for (const auto& sys : ParticleManager::getInstance().Systems())
+      burst |= sys->Kind == &FlowerBurst::Of(kind).Recipe;
     EXPECT_TRUE(burst);
     score = ScoreSystem::Score();
     game->frame();

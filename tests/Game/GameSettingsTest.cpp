@@ -12,8 +12,8 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Tools/GraphicsSettings.hpp"
 #include "Engine/Tools/KeyCodes.hpp"
-#include "Kit/GameFixture.hpp"
 #include "Game/Sounds.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Display/Stage.hpp"
 
 TEST(GameSettingsTest, InitBuildsTheCameraLayersGraphicsAndAudio) {

@@ -82,8 +82,8 @@ TEST(LadyBugStepTest, TheWallsPutTheLadybugBackAndReverseItsSidewaysSpeed) {
   };
   // A ladybug 20 wide: its centre stays within 10 of either wall.
   const Case cases[] = {
-      {5, -3, true, 10, 3},      {10, -3, false, 10, -3}, {400, 4, false, 400, 4},
-      {790, 3, false, 790, 3},   {795, 3, true, 790, -3}, {-50, 2, true, 10, -2},
+      {5, -3, true, 10, 3},    {10, -3, false, 10, -3}, {400, 4, false, 400, 4},
+      {790, 3, false, 790, 3}, {795, 3, true, 790, -3}, {-50, 2, true, 10, -2},
   };
   for (const Case& c : cases) {
     Bug bug;

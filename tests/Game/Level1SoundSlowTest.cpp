@@ -40,8 +40,8 @@ TEST(Level1SoundSlowTest, TheRecordingOfLevel1IsLoudCleanWideAndTheEffectsStandO
   const fs::path script = testsupport::sourceDir() / "tests" / "Game" / "scripts" / "level1-throws.txt";
   const auto r = testsupport::runProgram(
       "/usr/bin/xvfb-run",
-      {"-a", "-n", "180", testsupport::gameProgram(), "--seed", "3", "--start-level", "1", "--script", script.string(), "--until",
-       "65000", "--dump-state", "s.json", "--data-dir", "d"},
+      {"-a", "-n", "180", testsupport::gameProgram(), "--seed", "3", "--start-level", "1", "--script", script.string(),
+       "--until", "65000", "--dump-state", "s.json", "--data-dir", "d"},
       dir.string(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (dir / "out.raw").string()});
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream state(dir / "s.json");

@@ -9,8 +9,8 @@
 
 #include "Game/LevelChecker.hpp"
 #include "Runtime/Core/Log.hpp"
-#include "Support/TestPaths.hpp"
 #include "Support/LogCapture.hpp"
+#include "Support/TestPaths.hpp"
 
 namespace {
 
@@ -50,7 +50,8 @@ TEST_F(LevelCheckerTest, EachFaultIsNamedByFileChildAndReason) {
       {"a creature the level does not place", layout(kGoodFlower + R"(, {"symbol": "Fish", "x": 200, "y": 100})"),
        "child 2 (Fish): the level does not place a Fish: it would stay in the layout and be dropped"},
       // Refused as the layout is read, before a transform of them could give bounds of NaN.
-      {"a flower scaled 1e308", layout(kGoodFlower + R"(, {"symbol": "BlueFlower", "x": 200, "y": 100, "scale": 1e308})"),
+      {"a flower scaled 1e308",
+       layout(kGoodFlower + R"(, {"symbol": "BlueFlower", "x": 200, "y": 100, "scale": 1e308})"),
        "symbol 'Level7', children, child 2: scale: expected a number from -10000 to 10000, got 1e+308"},
       {"a flower turned -1e308",
        layout(kGoodFlower + R"(, {"symbol": "BlueFlower", "x": 200, "y": 100, "rotation": -1e308})"),
@@ -72,7 +73,8 @@ TEST_F(LevelCheckerTest, EachFaultIsNamedByFileChildAndReason) {
        "child 2 (BlueFlower): is out of the throw's reach"},
       {"a coin that shows", layout(kGoodFlower + R"(, {"symbol": "HiddenCoin", "x": 200, "y": 100})"),
        "child 2 (HiddenCoin): the hidden coin would show before it is found"},
-      {"a boss bird without its number", layout(kGoodFlower + R"(, {"symbol": "Bird", "name": "boss_", "x": 200, "y": 0})"),
+      {"a boss bird without its number",
+       layout(kGoodFlower + R"(, {"symbol": "Bird", "name": "boss_", "x": 200, "y": 0})"),
        "child 2 (Bird 'boss_'): a boss bird is named \"boss\" (2 lives) or \"boss_N\""},
       {"a boss bird of no lives, which no hit could end",
        layout(kGoodFlower + R"(, {"symbol": "BossBird", "name": "boss_0", "x": 200, "y": 0})"),
@@ -82,13 +84,15 @@ TEST_F(LevelCheckerTest, EachFaultIsNamedByFileChildAndReason) {
       {"a butterfly with a bird's boss name",
        layout(kGoodFlower + R"(, {"symbol": "Butterfly", "name": "boss_3", "x": 200, "y": 0})"),
        "child 2 (Butterfly 'boss_3'): only the name \"boss\" gives a butterfly its 2 lives"},
-      {"a present with a boss name", layout(kGoodFlower + R"(, {"symbol": "Present", "name": "boss", "x": 200, "y": 0})"),
+      {"a present with a boss name",
+       layout(kGoodFlower + R"(, {"symbol": "Present", "name": "boss", "x": 200, "y": 0})"),
        "child 2 (Present 'boss'): \"boss\" is a boss name, and only birds and butterflies take lives"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
     const auto faults = checker.CheckText(c.text, "Level7.json");
-    ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults[0] + (faults.size() > 1 ? " | " + faults[1] : ""));
+    ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault"
+                                                    : faults[0] + (faults.size() > 1 ? " | " + faults[1] : ""));
     EXPECT_EQ(faults[0].rfind("Level7.json: " + c.fault, 0), 0u) << faults[0];
   }
 }

@@ -21,11 +21,11 @@ namespace {
 json playLevel1(const fs::path& dir, int untilMs) {
   const fs::path script = testsupport::sourceDir() / "tests" / "Game" / "scripts" / "level1-throws.txt";
   fs::remove(dir / "out.json");
-  const auto r = testsupport::runProgram(
-      testsupport::gameProgram(),
-      {"--headless", "--seed", "3", "--start-level", "1", "--script", script.string(), "--until",
-       std::to_string(untilMs), "--dump-state", "out.json", "--data-dir", "data"},
-      dir.string());
+  const auto r =
+      testsupport::runProgram(testsupport::gameProgram(),
+                              {"--headless", "--seed", "3", "--start-level", "1", "--script", script.string(),
+                               "--until", std::to_string(untilMs), "--dump-state", "out.json", "--data-dir", "data"},
+                              dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   std::ifstream in(dir / "out.json");
   return json::parse(in);

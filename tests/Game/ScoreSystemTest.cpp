@@ -38,15 +38,24 @@ TEST_F(ScoreSystemTest, GatheredObjectsScoreTheirClassPointsTimesTheMultiplier) 
     double multiplier;
     double points;
   } cases[] = {
-      {"WhiteFlower", 1, 10},   {"BlueFlower", 1, 15},    {"OrangeFlower", 1, 20},
-      {"PinkFlower", 1, 25},    {"VioletFlower", 1, 30},  {"SunFlower", 1, 35},
-      {"ShineFlower", 1, 50},   {"Present", 1, 200},      {"BasketBallNet", 1, 300},
-      {"ShineFlower", 1.4, 70}, {"Present", 0.5, 100},
+      {"WhiteFlower", 1, 10},
+      {"BlueFlower", 1, 15},
+      {"OrangeFlower", 1, 20},
+      {"PinkFlower", 1, 25},
+      {"VioletFlower", 1, 30},
+      {"SunFlower", 1, 35},
+      {"ShineFlower", 1, 50},
+      {"Present", 1, 200},
+      {"BasketBallNet", 1, 300},
+      {"ShineFlower", 1.4, 70},
+      {"Present", 0.5, 100},
       // 1 + 0.2 + 0.2 + 0.2 is 1.5999999999999999 in 64-bit reals.
       {"WhiteFlower", 1 + GameConst::Multi_Butterfly + GameConst::Multi_Butterfly + GameConst::Multi_Butterfly,
        15.999999999999998},
       // Classes without a "Score_" constant score nothing, whatever the multiplier.
-      {"Bird", 3, 0},           {"HiddenCoin", 1, 0},     {"", 1, 0},
+      {"Bird", 3, 0},
+      {"HiddenCoin", 1, 0},
+      {"", 1, 0},
   };
   for (const auto& c : cases) {
     ScoreSystem::Reset();
@@ -79,8 +88,13 @@ TEST_F(ScoreSystemTest, ScoresAreFormattedWithCommasBetweenThousands) {
   const struct {
     double score;
     const char* shown;
-  } cases[] = {{0, "0"},       {15.999999999999998, "15"}, {999, "999"},          {1000, "1,000"},
-               {10500.9, "10,500"}, {999999, "999,999"},  {1234567.8, "1,234,567"}};
+  } cases[] = {{0, "0"},
+               {15.999999999999998, "15"},
+               {999, "999"},
+               {1000, "1,000"},
+               {10500.9, "10,500"},
+               {999999, "999,999"},
+               {1234567.8, "1,234,567"}};
   for (const auto& c : cases) {
     ScoreSystem::Score(c.score);
     EXPECT_EQ(ScoreSystem::ScoreFormatted(), c.shown) << c.score;
@@ -102,7 +116,7 @@ TEST_F(ScoreSystemTest, ALevelScoreCountsOnlyWhenItBeatsTheBestAndThenCountsWhol
     const char* what;
     std::optional<double> earlierBest;  // of level 4; none: no best scores at all yet
     double score;
-    double best, total;                 // level 4's best and the total afterwards (which was 500)
+    double best, total;  // level 4's best and the total afterwards (which was 500)
   } cases[] = {
       {"no best scores yet", std::nullopt, 120, 120, 620},
       {"beats the best", 100, 250, 250, 750},  // the whole 250, not the 150 it gained
@@ -124,7 +138,9 @@ TEST_F(ScoreSystemTest, ALevelScoreCountsOnlyWhenItBeatsTheBestAndThenCountsWhol
     EXPECT_EQ((*ScoreSystem::MaxScores)[3], c.best) << c.what;
     EXPECT_EQ(ScoreSystem::FinalScore(), c.total) << c.what;
     for (std::size_t i = 0; i < 30; ++i)
-      if (i != 3) { EXPECT_EQ((*ScoreSystem::MaxScores)[i], 0) << c.what << ", level " << i + 1; }
+      if (i != 3) {
+        EXPECT_EQ((*ScoreSystem::MaxScores)[i], 0) << c.what << ", level " << i + 1;
+      }
   }
   testsupport::LogCapture quiet{testsupport::LogCapture::QuietOnly{}};
   ScoreSystem::RegisterLevelScore(31);  // no such level: nothing changes
@@ -243,7 +259,8 @@ TEST(ScoreSystemUnlockTest, AnAchievementUnlocksOnceWithOneNoticeAndOneSave) {
   EXPECT_FALSE(std::filesystem::exists(game.storeFile())) << "nothing written inside the unlock";
   game.frame();
   const auto saved = game.readStore();
-  EXPECT_EQ(saved["achievements"], nlohmann::json::parse(R"([{"id":"AC_HitOnTheHead","available":0,"text":"Heads Up"}])"));
+  EXPECT_EQ(saved["achievements"],
+            nlohmann::json::parse(R"([{"id":"AC_HitOnTheHead","available":0,"text":"Heads Up"}])"));
 
   // Again: no notice, no save (the store file, taken away, does not come back).
   std::filesystem::remove(game.storeFile());

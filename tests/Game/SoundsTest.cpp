@@ -29,14 +29,26 @@ struct Row {
 // flag and bank name, in the order the banks are made.
 const std::vector<Row> kCatalogue = {
     {Sounds::snd_TestBell, "TestBell_snd", false, {"TestBell_snd"}, false, "Default"},
-    {Sounds::snd_BugThrow, "BugThrow", false,
-     {"Bug_Throw_1_snd", "Bug_Throw_2_snd", "Bug_Throw_3_snd", "Bug_Throw_4_snd", "Bug_Throw_5_snd"}, false, "Default"},
-    {Sounds::snd_WaterDropSmall, "waterDropSmall", false,
-     {"water_drop_small_1_snd", "water_drop_small_2_snd", "water_drop_small_3_snd"}, false, "Default"},
+    {Sounds::snd_BugThrow,
+     "BugThrow",
+     false,
+     {"Bug_Throw_1_snd", "Bug_Throw_2_snd", "Bug_Throw_3_snd", "Bug_Throw_4_snd", "Bug_Throw_5_snd"},
+     false,
+     "Default"},
+    {Sounds::snd_WaterDropSmall,
+     "waterDropSmall",
+     false,
+     {"water_drop_small_1_snd", "water_drop_small_2_snd", "water_drop_small_3_snd"},
+     false,
+     "Default"},
     {Sounds::snd_WaterAmb, "waterAmb", false, {"waterAmb_snd"}, true, "Default"},
     {Sounds::snd_WaterSplash, "waterSplash", false, {"water_Splash_snd"}, false, "Default"},
-    {Sounds::snd_BugIdle, "bugIdle", false,
-     {"BugIdle_1_snd", "BugIdle_2_snd", "BugIdle_3_snd", "BugIdle_4_snd", "BugIdle_5_snd"}, false, "Default"},
+    {Sounds::snd_BugIdle,
+     "bugIdle",
+     false,
+     {"BugIdle_1_snd", "BugIdle_2_snd", "BugIdle_3_snd", "BugIdle_4_snd", "BugIdle_5_snd"},
+     false,
+     "Default"},
     {Sounds::snd_Pemmy_Present, "PemmyPresent", false, {"Present_snd"}, false, "Default"},
     {Sounds::snd_Pemmy_LevelComplete, "PemmyLevelComplete", false, {"LevelComplete_snd"}, false, "Default"},
     {Sounds::snd_Pemmy_GreatShot, "PemmyGreatShot", false, {"GreatShot_snd"}, false, "Default"},
@@ -45,7 +57,11 @@ const std::vector<Row> kCatalogue = {
     {Sounds::snd_Hit_2, "hit2", false, {"hit_2_snd"}, false, "Default"},
     {Sounds::snd_Jump, "jump", false, {"jump_snd"}, false, "Default"},
     {Sounds::snd_Fireworks, "fireworks", false, {"fw1_snd", "fw2_snd", "fw3_snd"}, false, "Default"},
-    {Sounds::snd_Flowers, "flowers", false, {"flower_1_snd", "flower_2_snd", "flower_3_snd", "flower_4_snd"}, false,
+    {Sounds::snd_Flowers,
+     "flowers",
+     false,
+     {"flower_1_snd", "flower_2_snd", "flower_3_snd", "flower_4_snd"},
+     false,
      "Default"},
     {Sounds::snd_Reel, "reel", false, {"reel_snd"}, true, "Default"},
     {Sounds::snd_Blooper, "Bloopers", false, {"BLine_1_snd", "BLine_2_snd", "BLine_3_snd"}, false, "Default"},
@@ -53,8 +69,12 @@ const std::vector<Row> kCatalogue = {
     {Sounds::snd_Pemmy_WellDone, "PemmyWellDone", false, {"WellDone_snd"}, false, "Default"},
     {Sounds::snd_Net, "Net", false, {"Net_1_snd", "Net_2_snd"}, false, "Default"},
     {Sounds::snd_Rim, "Rim", false, {"Rim_1_snd", "Rim_2_snd"}, false, "Default"},
-    {Sounds::snd_Seagull, "Seagull", false,
-     {"Seagull_1_snd", "Seagull_2_snd", "Seagull_3_snd", "Seagull_4_snd", "Seagull_5_snd"}, false, "Default"},
+    {Sounds::snd_Seagull,
+     "Seagull",
+     false,
+     {"Seagull_1_snd", "Seagull_2_snd", "Seagull_3_snd", "Seagull_4_snd", "Seagull_5_snd"},
+     false,
+     "Default"},
     {Sounds::music_InGame, "InGame", true, {"InGame_music", "InGame_2_music"}, true, "InGame"},
     {Sounds::music_IntroLevels, "IntroLevels", true, {"IntroLevels_music"}, true, "IntroLevels"},
     {Sounds::music_Overview, "OverviewMusic", true, {"LevelOverview_music"}, false, "Overview"},
@@ -117,7 +137,8 @@ TEST(Sounds, TheCatalogueHoldsEveryBankWithItsKeyChannelSamplesAndLoop) {
   EXPECT_DOUBLE_EQ(music.Volume(), 0.45);
   EXPECT_DOUBLE_EQ(sfx.Pan(), 0);
   EXPECT_DOUBLE_EQ(music.Pan(), 0);
-  ASSERT_EQ(SoundSystem::Mixer->Channels, (std::vector<SndChannel*>{Sounds::SFXChannel.get(), Sounds::MusicChannel.get()}));
+  ASSERT_EQ(SoundSystem::Mixer->Channels,
+            (std::vector<SndChannel*>{Sounds::SFXChannel.get(), Sounds::MusicChannel.get()}));
   EXPECT_EQ(SoundSystem::Mixer->CurrentAudioSettings, SoundSystem::Settings);
 
   std::vector<const SoundBank*> sfxOrder, musicOrder;

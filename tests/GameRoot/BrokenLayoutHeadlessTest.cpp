@@ -25,9 +25,11 @@ TEST(BrokenLayoutHeadlessTest, ALayoutThatFailsToBuildStopsTheRunCleanly) {
   const fs::path assets = dir / "assets";
   fs::create_directories(assets / "levels");
   for (const char* part : {"symbols", "fonts", "sounds"}) fs::create_directory_symlink(built / part, assets / part);
-  for (const auto& entry : fs::directory_iterator(built / "levels")) fs::copy_file(entry, assets / "levels" / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(built / "levels"))
+    fs::copy_file(entry, assets / "levels" / entry.path().filename());
   json level = testsupport::readJson(assets / "levels" / "Level2.json");
-  level["symbols"]["BrokenHelp"] = {{"class", "HelpWidget"}, {"shapes", json::array({{{"circle", {0, 0, 10}}, {"fill", "#ffcc00"}}})}};
+  level["symbols"]["BrokenHelp"] = {{"class", "HelpWidget"},
+                                    {"shapes", json::array({{{"circle", {0, 0, 10}}, {"fill", "#ffcc00"}}})}};
   level["symbols"]["Level2"]["children"].push_back({{"symbol", "BrokenHelp"}, {"x", 300}, {"y", 100}});
   std::ofstream(assets / "levels" / "Level2.json") << level.dump();
 

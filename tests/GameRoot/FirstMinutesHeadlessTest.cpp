@@ -25,8 +25,8 @@ namespace {
 json run(const fs::path& dir, const std::string& script, int untilMs, std::vector<std::string> args = {}) {
   std::ofstream(dir / "input.txt") << script;
   fs::remove(dir / "out.json");
-  for (std::string a : {"--headless", "--seed", "3", "--data-dir", "data", "--script", "input.txt", "--dump-state",
-                        "out.json"})
+  for (std::string a :
+       {"--headless", "--seed", "3", "--data-dir", "data", "--script", "input.txt", "--dump-state", "out.json"})
     args.push_back(a);
   args.push_back("--until");
   args.push_back(std::to_string(untilMs));

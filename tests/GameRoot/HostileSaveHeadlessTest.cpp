@@ -79,8 +79,8 @@ TEST(HostileSaveHeadlessTest, EachHostileSaveStartsTheGameAndKeepsWhatIsGood) {
                                    20, 21, 22, 23, 24, 25, 26, 27, 28, 29], "progress": [0, 1]})"}},
        {},
        [](const json& s, const fs::path& data, const std::string&) {
-         json want = json::array({120, 0, 340, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                  21, 22, 23, 24, 25, 26, 27});
+         json want = json::array({120, 0,  340, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                  13,  14, 15,  16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27});
          EXPECT_EQ(s["maxScores"], want);
          EXPECT_EQ(readJson(data / kSave)["maxScores"], want);
        }},
@@ -107,7 +107,8 @@ TEST(HostileSaveHeadlessTest, EachHostileSaveStartsTheGameAndKeepsWhatIsGood) {
          EXPECT_EQ(saved["achievements"].size(), 1u) << "the run's save went through";
        }},
       {"a directory at the temporary and backup names",
-       {{kSave, R"({"progress": [0, 1]})"}, {std::string(kSave) + ".tmp/x", "kept"},
+       {{kSave, R"({"progress": [0, 1]})"},
+        {std::string(kSave) + ".tmp/x", "kept"},
         {std::string(kSave) + ".bak/x", "kept"}},
        {},
        [](const json&, const fs::path& data, const std::string& out) {
@@ -134,8 +135,8 @@ TEST(HostileSaveHeadlessTest, EachHostileSaveStartsTheGameAndKeepsWhatIsGood) {
       fs::create_directories((data / name).parent_path());
       std::ofstream(data / name, std::ios::binary) << bytes;
     }
-    std::vector<std::string> args = {"--headless", "--seed",       "5", "--data-dir", "data",
-                                     "--until",    "3000",         "--dump-state", "s.json"};
+    std::vector<std::string> args = {"--headless", "--seed",       "5",     "--data-dir", "data", "--until",
+                                     "3000",       "--dump-state", "s.json"};
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
     const auto r = testsupport::runProgram(testsupport::gameProgram(), args, dir.string());
     ASSERT_EQ(r.status, 0) << r.output;

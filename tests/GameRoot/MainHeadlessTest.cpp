@@ -24,10 +24,10 @@ namespace {
 /// Runs the game headless with the data directory `data` for `untilMs`, and returns its state dump.
 json runGame(const fs::path& dir, int untilMs, std::string* output = nullptr) {
   fs::remove(dir / "s.json");
-  const auto r = runProgram(gameProgram(),
-                            {"--headless", "--seed", "5", "--data-dir", "data", "--until", std::to_string(untilMs),
-                             "--dump-state", "s.json"},
-                            dir.string());
+  const auto r = runProgram(
+      gameProgram(),
+      {"--headless", "--seed", "5", "--data-dir", "data", "--until", std::to_string(untilMs), "--dump-state", "s.json"},
+      dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   if (output) *output = r.output;
   return readJson(dir / "s.json");
@@ -125,8 +125,9 @@ TEST(MainHeadlessTest, TheDumpNamesTheScreenThePlayerSees) {
   };
   const auto dir = testsupport::freshDir("main-screens");
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"--headless", "--seed", "5", "--data-dir", "data", "--until",
-                                     std::to_string(c.untilMs), "--dump-state", "s.json"};
+    std::vector<std::string> args = {
+        "--headless",   "--seed", "5", "--data-dir", "data", "--until", std::to_string(c.untilMs),
+        "--dump-state", "s.json"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     fs::remove(dir / "s.json");
     const auto r = runProgram(gameProgram(), args, dir.string());

@@ -109,10 +109,16 @@ TEST(MainTest, TheStoredRecordIsReadBackKeyByKey) {
   const std::vector<Case> cases = {
       {"an empty store", json::object(), {0}, std::nullopt, 0, {}, ""},
       {"everything stored",
-       {{"progress", {0, 1, 2}}, {"maxScores", someBest}, {"finalScore", 870},
+       {{"progress", {0, 1, 2}},
+        {"maxScores", someBest},
+        {"finalScore", 870},
         {"achievements", {record("AC_FirstBug", 0, "First Airborne"), record("AC_Bird", 0, "Parrot Owned")}},
         {"JumpingPower", 10}},
-       {0, 1, 2}, someBest.get<std::vector<double>>(), 870, {"AC_FirstBug", "AC_Bird"}, ""},
+       {0, 1, 2},
+       someBest.get<std::vector<double>>(),
+       870,
+       {"AC_FirstBug", "AC_Bird"},
+       ""},
       {"an empty progress list counts as stored", {{"progress", json::array()}}, {}, std::nullopt, 0, {}, ""},
       {"a finalScore of 0", {{"finalScore", 0}}, {0}, std::nullopt, 0, {}, ""},
       {"a fractional total", {{"finalScore", 15.5}}, {0}, std::nullopt, 16, {}, ""},
@@ -123,28 +129,79 @@ TEST(MainTest, TheStoredRecordIsReadBackKeyByKey) {
       {"a negative level", {{"progress", {0, -1}}, {"finalScore", 40}}, {0}, std::nullopt, 40, {}, "\"progress\""},
       {"a level past 30", {{"progress", {0, 31}}}, {0}, std::nullopt, 0, {}, "\"progress\""},
       {"a fractional level", {{"progress", {0, 1.5}}}, {0}, std::nullopt, 0, {}, "\"progress\""},
-      {"29 best scores", {{"maxScores", scores(5, 29)}, {"progress", {0, 1}}}, {0, 1},
-       [] { auto b = scores(5, 29); b.push_back(0); return b; }(), 0, {}, "\"maxScores\""},
-      {"31 best scores", {{"maxScores", scores(5, 31)}}, {0}, scores(5), 0, {},
+      {"29 best scores",
+       {{"maxScores", scores(5, 29)}, {"progress", {0, 1}}},
+       {0, 1},
+       [] {
+         auto b = scores(5, 29);
+         b.push_back(0);
+         return b;
+       }(),
+       0,
+       {},
        "\"maxScores\""},
-      {"a negative best score", {{"maxScores", [&] { json b = someBest; b[7] = -1; return b; }()}}, {0},
-       someBest.get<std::vector<double>>(), 0, {}, "\"maxScores\""},
-      {"a best score as text", {{"maxScores", [&] { json b = someBest; b[0] = "12"; return b; }()}}, {0},
-       someBest.get<std::vector<double>>(), 0, {}, "\"maxScores\""},
+      {"31 best scores", {{"maxScores", scores(5, 31)}}, {0}, scores(5), 0, {}, "\"maxScores\""},
+      {"a negative best score",
+       {{"maxScores",
+         [&] {
+           json b = someBest;
+           b[7] = -1;
+           return b;
+         }()}},
+       {0},
+       someBest.get<std::vector<double>>(),
+       0,
+       {},
+       "\"maxScores\""},
+      {"a best score as text",
+       {{"maxScores",
+         [&] {
+           json b = someBest;
+           b[0] = "12";
+           return b;
+         }()}},
+       {0},
+       someBest.get<std::vector<double>>(),
+       0,
+       {},
+       "\"maxScores\""},
       {"maxScores as a record", {{"maxScores", {{"1", 20}}}}, {0}, std::nullopt, 0, {}, "\"maxScores\""},
-      {"a negative total", {{"finalScore", -3}, {"maxScores", board}}, {0}, board.get<std::vector<double>>(), 0, {},
+      {"a negative total",
+       {{"finalScore", -3}, {"maxScores", board}},
+       {0},
+       board.get<std::vector<double>>(),
+       0,
+       {},
        "\"finalScore\""},
       {"a total as text", {{"finalScore", "870"}}, {0}, std::nullopt, 0, {}, "\"finalScore\""},
-      {"achievements as text", {{"achievements", "AC_Bird"}, {"finalScore", 9}}, {0}, std::nullopt, 9, {},
+      {"achievements as text",
+       {{"achievements", "AC_Bird"}, {"finalScore", 9}},
+       {0},
+       std::nullopt,
+       9,
+       {},
        "\"achievements\""},
       {"an unknown achievement is skipped alone",
-       {{"achievements", {record("AC_Moon", 0, "To the Moon"), record("AC_Bird", 0, "Parrot Owned")}}}, {0},
-       std::nullopt, 0, {"AC_Bird"}, "AC_Moon"},
-      {"an achievement that is not a record", {{"achievements", {"AC_Bird", record("AC_Help", 0, "Looked for Help")}}},
-       {0}, std::nullopt, 0, {"AC_Help"}, "not an achievement record"},
+       {{"achievements", {record("AC_Moon", 0, "To the Moon"), record("AC_Bird", 0, "Parrot Owned")}}},
+       {0},
+       std::nullopt,
+       0,
+       {"AC_Bird"},
+       "AC_Moon"},
+      {"an achievement that is not a record",
+       {{"achievements", {"AC_Bird", record("AC_Help", 0, "Looked for Help")}}},
+       {0},
+       std::nullopt,
+       0,
+       {"AC_Help"},
+       "not an achievement record"},
       {"an achievement with a bad field",
-       {{"achievements", {json{{"id", "AC_Bird"}, {"available", "0"}, {"text", "x"}}, record("AC_Help", 0, "y")}}}, {0},
-       std::nullopt, 0, {"AC_Help"}, "not an achievement record"},
+       {{"achievements", {json{{"id", "AC_Bird"}, {"available", "0"}, {"text", "x"}}, record("AC_Help", 0, "y")}}},
+       {0},
+       std::nullopt,
+       0,
+       {"AC_Help"},
+       "not an achievement record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,7 +214,8 @@ TEST(MainTest, TheStoredRecordIsReadBackKeyByKey) {
     EXPECT_EQ(ScoreSystem::MaxScores, c.maxScores);
     EXPECT_EQ(ScoreSystem::FinalScore(), c.finalScore);
     EXPECT_EQ(unlockedIds(), c.unlocked);
-    for (const std::string& id : c.unlocked) EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(*ScoreSystem::FindAchievement(id)));
+    for (const std::string& id : c.unlocked)
+      EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(*ScoreSystem::FindAchievement(id)));
     if (*c.logged)
       EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     else
@@ -235,11 +293,12 @@ TEST(MainTest, TheGameAsksAndTheRootSavesOnceAfterTheFrameAndAtItsEnd) {
 
 TEST(MainTest, ClearingSavesOnceAndLeavesOnlyANewStart) {
   gametest::Game game("main-clear");
-  const json before = {{"progress", {0, 1, 2, 3}},
-                       {"maxScores", scores(100)},
-                       {"finalScore", 3000},
-                       {"achievements", {record("AC_Bird", 0, "Parrot Owned"), record("AC_Help", 0, "Looked for Help")}},
-                       {"JumpingPower", 10}};
+  const json before = {
+      {"progress", {0, 1, 2, 3}},
+      {"maxScores", scores(100)},
+      {"finalScore", 3000},
+      {"achievements", {record("AC_Bird", 0, "Parrot Owned"), record("AC_Help", 0, "Looked for Help")}},
+      {"JumpingPower", 10}};
   game.writeStore(before);
   Main& root = game.start();
   ASSERT_EQ(GameSession::GameProgress.size(), 4u);

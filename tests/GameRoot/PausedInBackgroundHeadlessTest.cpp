@@ -24,11 +24,11 @@ namespace {
 json runLevel(const fs::path& dir, const std::string& name, const std::string& script, int untilMs) {
   const fs::path scriptFile = dir / (name + ".txt");
   std::ofstream(scriptFile) << script;
-  const auto r = testsupport::runProgram(testsupport::gameProgram(),
-                                         {"--headless", "--seed", "4", "--start-level", "1", "--data-dir", name,
-                                          "--script", scriptFile.string(), "--until", std::to_string(untilMs),
-                                          "--dump-state", name + ".json"},
-                                         dir.string());
+  const auto r =
+      testsupport::runProgram(testsupport::gameProgram(),
+                              {"--headless", "--seed", "4", "--start-level", "1", "--data-dir", name, "--script",
+                               scriptFile.string(), "--until", std::to_string(untilMs), "--dump-state", name + ".json"},
+                              dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   return testsupport::readJson(dir / (name + ".json"));
 }

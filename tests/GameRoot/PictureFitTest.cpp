@@ -6,11 +6,11 @@
 
 #include <optional>
 
-#include "Kit/GameFixture.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/App/Session.hpp"
 #include "Runtime/Render/Renderer.hpp"
 
@@ -34,10 +34,10 @@ TEST(PictureFitTest, TheStageMapsToTheLargest4By3RectangleCentredInTheWindow) {
     rt::Point topLeft, bottomRight;  // where the stage's corners land, in pixels
   };
   const Case cases[] = {
-      {1280, 720, false, {160, 0}, {1120, 720}},   // a wide window: bars left and right
-      {800, 1000, false, {0, 200}, {800, 800}},    // a tall one: bars above and below
-      {1600, 1200, false, {0, 0}, {1600, 1200}},   // the picture's own shape: no bars
-      {1280, 720, true, {0, 0}, {1280, 720}},      // --stretch fills the window
+      {1280, 720, false, {160, 0}, {1120, 720}},  // a wide window: bars left and right
+      {800, 1000, false, {0, 200}, {800, 800}},   // a tall one: bars above and below
+      {1600, 1200, false, {0, 0}, {1600, 1200}},  // the picture's own shape: no bars
+      {1280, 720, true, {0, 0}, {1280, 720}},     // --stretch fills the window
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.stretch ? " stretched" : ""));

@@ -39,7 +39,7 @@ TEST(SandboxHeadlessTest, EverySandboxDrawsItsSubject) {
     int atLeast;
   };
   const Case cases[] = {
-      {"water", 0x2DCAF3, 20000}, {"verlet", 0xF26B5B, 1500},   {"actor", 0xE84A3C, 800},
+      {"water", 0x2DCAF3, 20000}, {"verlet", 0xF26B5B, 1500},     {"actor", 0xE84A3C, 800},
       {"camera", 0xF26B5B, 1500}, {"collisions", 0xF3DDB0, 8000}, {"particles", 0x2DCAF3, 10000},
   };
   const auto dir = testsupport::freshDir("sandboxes");
@@ -63,7 +63,8 @@ TEST(SandboxHeadlessTest, ABadSceneOrOptionStopsWithTheUsage) {
   };
   const Case cases[] = {
       {{}, "usage: sandbox NAME"},
-      {{"lava", "--headless"}, "sandbox: expected a scene, one of water, verlet, actor, camera, collisions, particles, got 'lava'"},
+      {{"lava", "--headless"},
+       "sandbox: expected a scene, one of water, verlet, actor, camera, collisions, particles, got 'lava'"},
       {{"water", "--until", "soon"}, "--until: expected a whole number of milliseconds"},
   };
   for (const Case& c : cases) {

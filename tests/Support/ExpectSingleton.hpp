@@ -17,7 +17,8 @@ void expectSingleton(const std::string& className) {
     T second;
     ADD_FAILURE() << "a second " << className << " was made";
   } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Error: Instantiation failed: Use " + className + ".getInstance() instead of new.");
+    EXPECT_EQ(std::string(e.what()),
+              "Error: Instantiation failed: Use " + className + ".getInstance() instead of new.");
   }
 }
 

@@ -28,7 +28,8 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
   const auto many = (dir / "Level10.json").string();
   {
     std::string children;
-    for (int i = 0; i < 30; ++i) children += std::string(i ? ", " : "") + R"({"symbol": "WhiteFlower", "x": 400, "y": 700})";
+    for (int i = 0; i < 30; ++i)
+      children += std::string(i ? ", " : "") + R"({"symbol": "WhiteFlower", "x": 400, "y": 700})";
     std::ofstream(many) << R"({"symbols": {"Level10": {"children": [)" + children + "]}}}";
   }
 
@@ -43,7 +44,12 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
       {{good, bad}, 1, bad + ": child 1 (WhiteFlower): sits too low"},
       {{good, bad}, 1, "levelcheck: 1 fault in 2 layouts"},
       {{huge}, 1, huge + ": not well-formed JSON: \"symbols.Level9.children.x\": a number too large"},
-      {{many}, 1, many + ": child 20 (WhiteFlower): sits too low (down to y 728): below y 430 the boat and the hero ride the water\n" + many + ": ... and "},
+      {{many},
+       1,
+       many +
+           ": child 20 (WhiteFlower): sits too low (down to y 728): below y 430 the boat and the hero ride the "
+           "water\n" +
+           many + ": ... and "},
       {{"--strict"}, 2, "unknown option '--strict'"},
       {{(dir / "Level11.json").string()}, 2, "no such layout file"},
   };
@@ -61,7 +67,8 @@ TEST(LevelcheckProgram, ExitStatusSaysPassFaultOrBadUsage) {
   const std::size_t at = r.output.find(more);
   ASSERT_NE(at, std::string::npos);
   const std::size_t hidden = std::stoul(r.output.substr(at + more.size()));
-  EXPECT_NE(r.output.find("levelcheck: " + std::to_string(20 + hidden + 1) + " faults in 2 layouts"), std::string::npos);
+  EXPECT_NE(r.output.find("levelcheck: " + std::to_string(20 + hidden + 1) + " faults in 2 layouts"),
+            std::string::npos);
 }
 
 }  // namespace

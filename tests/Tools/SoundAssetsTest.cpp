@@ -31,29 +31,52 @@ struct Asset {
 // The catalogue's 49 samples, in its order, with what each is.
 const Asset kAssets[] = {
     {"TestBell_snd", Kind::Effect},
-    {"Bug_Throw_1_snd", Kind::Effect}, {"Bug_Throw_2_snd", Kind::Effect}, {"Bug_Throw_3_snd", Kind::Effect},
-    {"Bug_Throw_4_snd", Kind::Effect}, {"Bug_Throw_5_snd", Kind::Effect},
-    {"water_drop_small_1_snd", Kind::Effect}, {"water_drop_small_2_snd", Kind::Effect},
+    {"Bug_Throw_1_snd", Kind::Effect},
+    {"Bug_Throw_2_snd", Kind::Effect},
+    {"Bug_Throw_3_snd", Kind::Effect},
+    {"Bug_Throw_4_snd", Kind::Effect},
+    {"Bug_Throw_5_snd", Kind::Effect},
+    {"water_drop_small_1_snd", Kind::Effect},
+    {"water_drop_small_2_snd", Kind::Effect},
     {"water_drop_small_3_snd", Kind::Effect},
     {"waterAmb_snd", Kind::Ambience},
     {"water_Splash_snd", Kind::Effect},
-    {"BugIdle_1_snd", Kind::Effect}, {"BugIdle_2_snd", Kind::Effect}, {"BugIdle_3_snd", Kind::Effect},
-    {"BugIdle_4_snd", Kind::Effect}, {"BugIdle_5_snd", Kind::Effect},
-    {"Present_snd", Kind::Voice}, {"LevelComplete_snd", Kind::Voice}, {"GreatShot_snd", Kind::Voice},
+    {"BugIdle_1_snd", Kind::Effect},
+    {"BugIdle_2_snd", Kind::Effect},
+    {"BugIdle_3_snd", Kind::Effect},
+    {"BugIdle_4_snd", Kind::Effect},
+    {"BugIdle_5_snd", Kind::Effect},
+    {"Present_snd", Kind::Voice},
+    {"LevelComplete_snd", Kind::Voice},
+    {"GreatShot_snd", Kind::Voice},
     {"GoodWork_snd", Kind::Voice},
-    {"hit_1_snd", Kind::Effect}, {"hit_2_snd", Kind::Effect}, {"jump_snd", Kind::Effect},
-    {"fw1_snd", Kind::Effect}, {"fw2_snd", Kind::Effect}, {"fw3_snd", Kind::Effect},
-    {"flower_1_snd", Kind::Effect}, {"flower_2_snd", Kind::Effect}, {"flower_3_snd", Kind::Effect},
+    {"hit_1_snd", Kind::Effect},
+    {"hit_2_snd", Kind::Effect},
+    {"jump_snd", Kind::Effect},
+    {"fw1_snd", Kind::Effect},
+    {"fw2_snd", Kind::Effect},
+    {"fw3_snd", Kind::Effect},
+    {"flower_1_snd", Kind::Effect},
+    {"flower_2_snd", Kind::Effect},
+    {"flower_3_snd", Kind::Effect},
     {"flower_4_snd", Kind::Effect},
     {"reel_snd", Kind::Loop},
-    {"BLine_1_snd", Kind::Voice}, {"BLine_2_snd", Kind::Voice}, {"BLine_3_snd", Kind::Voice},
+    {"BLine_1_snd", Kind::Voice},
+    {"BLine_2_snd", Kind::Voice},
+    {"BLine_3_snd", Kind::Voice},
     {"teleport_snd", Kind::Effect},
     {"WellDone_snd", Kind::Voice},
-    {"Net_1_snd", Kind::Effect}, {"Net_2_snd", Kind::Effect},
-    {"Rim_1_snd", Kind::Effect}, {"Rim_2_snd", Kind::Effect},
-    {"Seagull_1_snd", Kind::Effect}, {"Seagull_2_snd", Kind::Effect}, {"Seagull_3_snd", Kind::Effect},
-    {"Seagull_4_snd", Kind::Effect}, {"Seagull_5_snd", Kind::Effect},
-    {"InGame_music", Kind::MusicLoop}, {"InGame_2_music", Kind::MusicLoop},
+    {"Net_1_snd", Kind::Effect},
+    {"Net_2_snd", Kind::Effect},
+    {"Rim_1_snd", Kind::Effect},
+    {"Rim_2_snd", Kind::Effect},
+    {"Seagull_1_snd", Kind::Effect},
+    {"Seagull_2_snd", Kind::Effect},
+    {"Seagull_3_snd", Kind::Effect},
+    {"Seagull_4_snd", Kind::Effect},
+    {"Seagull_5_snd", Kind::Effect},
+    {"InGame_music", Kind::MusicLoop},
+    {"InGame_2_music", Kind::MusicLoop},
     {"IntroLevels_music", Kind::MusicLoop},
     {"LevelOverview_music", Kind::Music},
 };
@@ -79,7 +102,7 @@ constexpr double kLoudnessTolerance = 3;  // dB
 double peakLimit(Kind k) { return isMusic(k) ? -0.2 : -1.0; }
 // Where soundgen holds an effect's peaks; a sharp transient whose peaks reach it may stay
 // under its loudness target rather than be squashed flat.
-constexpr double kEffectCeiling = -1.5;  // dBFS
+constexpr double kEffectCeiling = -1.5;                // dBFS
 constexpr double kBarFrames = 4 * 60.0 / 150 * kRate;  // a bar of the beat clock: 4 beats at 150 a minute
 
 std::filesystem::path soundDir() { return testsupport::buildDir() / "assets" / "sounds"; }
@@ -142,8 +165,10 @@ double loudness(const std::vector<std::vector<float>>& channels, Kind kind) {
   for (std::size_t s = 0; s < starts; s += hop) {
     double sum = 0;
     for (std::size_t i = 0; i < win; ++i)
-      if (s + i < n) sum += power[s + i];
-      else if (isLoop(kind)) sum += power[(s + i) % n];
+      if (s + i < n)
+        sum += power[s + i];
+      else if (isLoop(kind))
+        sum += power[(s + i) % n];
     windows.push_back(sum / double(win));
   }
   const double loudest = *std::max_element(windows.begin(), windows.end());
@@ -205,7 +230,8 @@ TEST_P(SoundAssets, IsThereDecodesAndIsFitToPlay) {
       const double bendNext = x[1] - 2.0 * x[0] + x[n - 1];
       EXPECT_LE(std::abs(step), 4 * differenceRms(x, 1) + 1e-4) << a.name << ": the loop jumps where it joins";
       EXPECT_LE(std::abs(bend), 5 * differenceRms(x, 2) + 1e-4) << a.name << ": the loop's slope breaks at the join";
-      EXPECT_LE(std::abs(bendNext), 5 * differenceRms(x, 2) + 1e-4) << a.name << ": the loop's slope breaks at the join";
+      EXPECT_LE(std::abs(bendNext), 5 * differenceRms(x, 2) + 1e-4)
+          << a.name << ": the loop's slope breaks at the join";
       // A steady loop neither swells nor dips at the join: its last and first tenth of a second
       // match. (Music is not steady: its downbeat rightly stands out from the bar before.)
       const std::size_t tenth = kRate / 10;
@@ -236,7 +262,8 @@ TEST_P(SoundAssets, IsThereDecodesAndIsFitToPlay) {
     EXPECT_GE(dB(std::sqrt(power / double(chans.size()))), -16) << a.name << ": RMS";
     // Left against right: the instruments stand apart, the piece is not mono in two channels.
     double ll = 0, rr = 0, lr = 0;
-    for (std::size_t i = 0; i < n; ++i) ll += chans[0][i] * chans[0][i], rr += chans[1][i] * chans[1][i], lr += chans[0][i] * chans[1][i];
+    for (std::size_t i = 0; i < n; ++i)
+      ll += chans[0][i] * chans[0][i], rr += chans[1][i] * chans[1][i], lr += chans[0][i] * chans[1][i];
     EXPECT_LT(lr / std::sqrt(ll * rr), 0.9) << a.name << ": stereo width";
   }
   if (a.kind == Kind::MusicLoop) {

@@ -28,9 +28,12 @@ struct CommandLine {
 std::vector<std::string> read(ToolArguments args) {
   std::vector<std::string> seen;
   while (args.next()) {
-    if (args.arg() == "--out") seen.push_back("out=" + args.value("a folder"));
-    else if (args.isOption()) args.unknownOption();
-    else seen.push_back(args.arg());
+    if (args.arg() == "--out")
+      seen.push_back("out=" + args.value("a folder"));
+    else if (args.isOption())
+      args.unknownOption();
+    else
+      seen.push_back(args.arg());
   }
   return seen;
 }
@@ -64,7 +67,8 @@ TEST(ToolArgumentsDeathTest, HelpAndMistakesEndTheTool) {
 TEST(ToolArgumentsDeathTest, FailAfterReadingNamesTheToolAndShowsTheUsage) {
   CommandLine line({});
   const ToolArguments args = line.reader();
-  EXPECT_EXIT(args.fail("no recipes given"), testing::ExitedWithCode(2), "^tool: no recipes given\nusage: tool \\[--out DIR\\]");
+  EXPECT_EXIT(args.fail("no recipes given"), testing::ExitedWithCode(2),
+              "^tool: no recipes given\nusage: tool \\[--out DIR\\]");
 }
 
 }  // namespace

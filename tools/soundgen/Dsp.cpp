@@ -13,8 +13,7 @@ double Curve::at(double t) const {
   auto lo = hi - 1;
   const double span = hi->first - lo->first;
   const double u = span > 0 ? (t - lo->first) / span : 1.0;
-  if (exponential && lo->second > 0 && hi->second > 0)
-    return lo->second * std::pow(hi->second / lo->second, u);
+  if (exponential && lo->second > 0 && hi->second > 0) return lo->second * std::pow(hi->second / lo->second, u);
   return lo->second + (hi->second - lo->second) * u;
 }
 
@@ -44,7 +43,8 @@ double Adsr::level(double t, double hold) const {
   return from * fall((t - hold) / release, curve);
 }
 
-Noise::Noise(std::uint64_t seed, Color color) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull), color_(color) {
+Noise::Noise(std::uint64_t seed, Color color)
+    : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull), color_(color) {
   if (state_ == 0) state_ = 1;
   for (int i = 0; i < 8; ++i) (void)uniform();
 }
@@ -60,8 +60,7 @@ float Noise::next() { return color(uniform() * 2.0 - 1.0); }
 
 float Noise::color(double white) {
   switch (color_) {
-    case Color::White:
-      return float(white);
+    case Color::White: return float(white);
     case Color::Pink: {
       // Sum of leaky integrators with spread corners: a -3 dB/octave slope across the band.
       b_[0] = 0.99886 * b_[0] + white * 0.0555179;
@@ -74,9 +73,7 @@ float Noise::color(double white) {
       b_[6] = white * 0.115926;
       return float(pink * 0.2);
     }
-    case Color::Brown:
-      brown_ = (brown_ + 0.02 * white) / 1.02;
-      return float(brown_ * 3.5);
+    case Color::Brown: brown_ = (brown_ + 0.02 * white) / 1.02; return float(brown_ * 3.5);
   }
   return 0;
 }
@@ -102,18 +99,14 @@ float Oscillator::next(double freq, double phaseMod) {
   const double dt = std::clamp(freq / kRate, 0.0, 0.5);
   double v = 0;
   switch (wave_) {
-    case Wave::Sine:
-      v = std::sin(2.0 * kPi * phase_ + phaseMod);
-      break;
+    case Wave::Sine: v = std::sin(2.0 * kPi * phase_ + phaseMod); break;
     case Wave::Triangle: {
       double p = phase_ + phaseMod / (2.0 * kPi);
       p -= std::floor(p);
       v = 1.0 - 4.0 * std::abs(p - 0.5);
       break;
     }
-    case Wave::Saw:
-      v = 2.0 * phase_ - 1.0 - polyBlep(phase_, dt);
-      break;
+    case Wave::Saw: v = 2.0 * phase_ - 1.0 - polyBlep(phase_, dt); break;
     case Wave::Square: {
       v = phase_ < pw_ ? 1.0 : -1.0;
       v += polyBlep(phase_, dt);
@@ -151,13 +144,15 @@ void Biquad::set(Type type, double freq, double q, double gainDb) {
       break;
     case Type::LowShelf: {
       const double s = 2 * std::sqrt(A) * alpha;
-      b0 = A * ((A + 1) - (A - 1) * cw + s), b1 = 2 * A * ((A - 1) - (A + 1) * cw), b2 = A * ((A + 1) - (A - 1) * cw - s);
+      b0 = A * ((A + 1) - (A - 1) * cw + s), b1 = 2 * A * ((A - 1) - (A + 1) * cw),
+      b2 = A * ((A + 1) - (A - 1) * cw - s);
       a0 = (A + 1) + (A - 1) * cw + s, a1 = -2 * ((A - 1) + (A + 1) * cw), a2 = (A + 1) + (A - 1) * cw - s;
       break;
     }
     case Type::HighShelf: {
       const double s = 2 * std::sqrt(A) * alpha;
-      b0 = A * ((A + 1) + (A - 1) * cw + s), b1 = -2 * A * ((A - 1) + (A + 1) * cw), b2 = A * ((A + 1) + (A - 1) * cw - s);
+      b0 = A * ((A + 1) + (A - 1) * cw + s), b1 = -2 * A * ((A - 1) + (A + 1) * cw),
+      b2 = A * ((A + 1) + (A - 1) * cw - s);
       a0 = (A + 1) - (A - 1) * cw + s, a1 = 2 * ((A - 1) - (A + 1) * cw), a2 = (A + 1) - (A - 1) * cw - s;
       break;
     }

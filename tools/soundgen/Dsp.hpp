@@ -18,7 +18,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 /// exponential, for frequencies), held flat before the first and after the last.
 struct Curve {
   std::vector<std::pair<double, double>> points;  // sorted by time
-  bool exponential = false;                        // interpolate in the log domain (values > 0)
+  bool exponential = false;                       // interpolate in the log domain (values > 0)
 
   static Curve constant(double v) { return Curve{{{0.0, v}}, false}; }
   [[nodiscard]] bool isConstant() const { return points.size() <= 1; }
@@ -43,7 +43,7 @@ class Noise {
  public:
   enum class Color { White, Pink, Brown };
   explicit Noise(std::uint64_t seed, Color color = Color::White);
-  float next();                 // about -1..1
+  float next();                    // about -1..1
   [[nodiscard]] double uniform();  // 0..1
   /// Gives the white value `white` (-1..1) this generator's colour, as `next` does.
   float color(double white);
@@ -128,7 +128,7 @@ inline float softClip(float x, double drive) {
 /// A small stereo room: parallel damped combs into series all-passes, a little different on
 /// each side for width. `size` 0..1 sets the decay, `damp` 0..1 darkens the tail.
 struct ReverbSettings {
-  double mix = 0;        // wet level, 0 = none
+  double mix = 0;  // wet level, 0 = none
   double size = 0.5;
   double damp = 0.5;
   double predelay = 0.01;  // seconds

@@ -10,11 +10,11 @@ namespace {
 constexpr double kWindow = 0.3;  // seconds
 constexpr double kHop = 0.05;
 constexpr double kFadeIn = 0.001, kFadeOut = 0.02;  // seconds, one-shots
-constexpr double kSilence = -70;  // dB under the peak where a one-shot's tail is cut
-constexpr double kMusicLead = 0.02;  // seconds of silence before a one-shot piece
-constexpr double kLimitDb = 4;     // most the limiter may take off a peak
-constexpr double kLookAhead = 0.003;  // seconds the limiter sees a peak coming
-constexpr double kRelease = 0.08;     // seconds for its gain to recover by 1/e
+constexpr double kSilence = -70;                    // dB under the peak where a one-shot's tail is cut
+constexpr double kMusicLead = 0.02;                 // seconds of silence before a one-shot piece
+constexpr double kLimitDb = 4;                      // most the limiter may take off a peak
+constexpr double kLookAhead = 0.003;                // seconds the limiter sees a peak coming
+constexpr double kRelease = 0.08;                   // seconds for its gain to recover by 1/e
 
 std::vector<float*> channelsOf(Buffer& b) {
   std::vector<float*> c = {b.left.data()};
@@ -69,7 +69,8 @@ void shapeOneShot(Buffer& b) {
   const std::size_t out = std::min(keep / 3, std::size_t(kFadeOut * kRate));
   for (auto* ch : channelsOf(b)) {
     for (std::size_t i = 0; i < in; ++i) ch[i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(in)));
-    for (std::size_t i = 0; i < out; ++i) ch[keep - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(out)));
+    for (std::size_t i = 0; i < out; ++i)
+      ch[keep - 1 - i] *= float(0.5 - 0.5 * std::cos(kPi * double(i) / double(out)));
   }
 }
 
@@ -164,8 +165,10 @@ double loudness(const Buffer& b, Kind kind) {
     double sum = 0;
     for (std::size_t i = 0; i < win; ++i) {
       const std::size_t k = s + i;
-      if (k < n) sum += power[k];
-      else if (loop) sum += power[k % n];
+      if (k < n)
+        sum += power[k];
+      else if (loop)
+        sum += power[k % n];
     }
     windows.push_back(sum / double(win));
   }

@@ -46,8 +46,10 @@ double noteFrequency(std::string_view name) {
     throw std::invalid_argument("'" + std::string(name) + "' is not a note (like C4, F#5, Bb3)");
   int semis = kSteps[name[0] - 'A'];
   std::size_t i = 1;
-  if (name[i] == '#') semis += 1, ++i;
-  else if (name[i] == 'b') semis -= 1, ++i;
+  if (name[i] == '#')
+    semis += 1, ++i;
+  else if (name[i] == 'b')
+    semis -= 1, ++i;
   if (i >= name.size()) throw std::invalid_argument("'" + std::string(name) + "' has no octave");
   int octave = 0;
   for (; i < name.size(); ++i) {
@@ -92,8 +94,10 @@ Pattern parsePattern(std::string_view text, double step, int beatsPerBar,
     PatternNote n;
     n.beat = stepIndex * step;
     n.beats = step;
-    if (token.back() == '!') n.velocity = 1.0, token.pop_back();
-    else if (token.back() == '~') n.velocity = 0.5, token.pop_back();
+    if (token.back() == '!')
+      n.velocity = 1.0, token.pop_back();
+    else if (token.back() == '~')
+      n.velocity = 0.5, token.pop_back();
     std::size_t start = 0;
     while (start <= token.size()) {
       const auto plus = token.find('+', start);

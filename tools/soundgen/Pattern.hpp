@@ -17,8 +17,8 @@
 namespace soundgen {
 
 struct PatternNote {
-  double beat = 0;     // start, in beats from the pattern's start
-  double beats = 0;    // length in beats
+  double beat = 0;            // start, in beats from the pattern's start
+  double beats = 0;           // length in beats
   std::vector<double> freqs;  // Hz, lowest first; 0 = the layer's own pitch
   double velocity = 0.8;
 };

@@ -108,12 +108,12 @@ FilterSettings readFilter(const json& j, const std::string& where) {
   Fields f(j, where);
   FilterSettings s;
   static const std::map<std::string, Biquad::Type> kTypes = {
-      {"lowpass", Biquad::Type::Lowpass},   {"highpass", Biquad::Type::Highpass},
-      {"bandpass", Biquad::Type::Bandpass}, {"peak", Biquad::Type::Peak},
-      {"lowshelf", Biquad::Type::LowShelf}, {"highshelf", Biquad::Type::HighShelf}};
+      {"lowpass", Biquad::Type::Lowpass}, {"highpass", Biquad::Type::Highpass}, {"bandpass", Biquad::Type::Bandpass},
+      {"peak", Biquad::Type::Peak},       {"lowshelf", Biquad::Type::LowShelf}, {"highshelf", Biquad::Type::HighShelf}};
   const auto type = f.text("type", "lowpass");
   auto it = kTypes.find(type);
-  if (it == kTypes.end()) fail(f.field("type"), "'" + type + "' is not lowpass, highpass, bandpass, peak, lowshelf or highshelf");
+  if (it == kTypes.end())
+    fail(f.field("type"), "'" + type + "' is not lowpass, highpass, bandpass, peak, lowshelf or highshelf");
   s.type = it->second;
   s.keyed = f.flag("key", false);
   if (f.has("freq")) s.freq = readCurve(f.at("freq"), f.field("freq"), true);
@@ -137,17 +137,19 @@ std::vector<FilterSettings> readFilters(const json& j, const std::string& where)
 
 Source readSource(const std::string& name, const std::string& where) {
   static const std::map<std::string, Source> kSources = {
-      {"sine", Source::Sine},   {"triangle", Source::Triangle}, {"saw", Source::Saw},
-      {"square", Source::Square}, {"white", Source::White},     {"pink", Source::Pink},
-      {"brown", Source::Brown}, {"pluck", Source::Pluck},       {"speech", Source::Speech}};
+      {"sine", Source::Sine},     {"triangle", Source::Triangle}, {"saw", Source::Saw},
+      {"square", Source::Square}, {"white", Source::White},       {"pink", Source::Pink},
+      {"brown", Source::Brown},   {"pluck", Source::Pluck},       {"speech", Source::Speech}};
   auto it = kSources.find(name);
-  if (it == kSources.end()) fail(where, "'" + name + "' is not a source (sine, triangle, saw, square, white, pink, brown, pluck, speech)");
+  if (it == kSources.end())
+    fail(where, "'" + name + "' is not a source (sine, triangle, saw, square, white, pink, brown, pluck, speech)");
   return it->second;
 }
 
 std::vector<double> numbers(const json& j, const std::string& where, std::size_t min, std::size_t max) {
   if (!j.is_array() || j.size() < min || j.size() > max)
-    fail(where, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
+    fail(where,
+         "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
   std::vector<double> v;
   for (const auto& x : j) {
     if (!x.is_number()) fail(where, "expected numbers");
@@ -159,7 +161,8 @@ std::vector<double> numbers(const json& j, const std::string& where, std::size_t
 // Instrument fields of `f` laid over `inst`. The caller finishes `f` (a layer has more fields).
 void readInstrumentFields(Fields& f, Instrument& inst, const InstrumentMap& instruments, int depth);
 
-Instrument namedInstrument(const std::string& name, const InstrumentMap& instruments, const std::string& where, int depth) {
+Instrument namedInstrument(const std::string& name, const InstrumentMap& instruments, const std::string& where,
+                           int depth) {
   if (depth > 8) fail(where, "instruments build on each other too deeply");
   auto it = instruments.find(name);
   if (it == instruments.end()) fail(where, "no instrument named '" + name + "'");
@@ -300,13 +303,15 @@ Layer readLayer(const json& j, const std::string& where, const SoundContext& ctx
   if (f.has("notes")) {
     const auto& nj = f.at("notes");
     std::string text;
-    if (nj.is_string()) text = nj.get<std::string>();
+    if (nj.is_string())
+      text = nj.get<std::string>();
     else if (nj.is_array()) {
       for (const auto& part : nj) {
         if (!part.is_string()) fail(f.field("notes"), "expected pattern text");
         text += part.get<std::string>() + " ";
       }
-    } else fail(f.field("notes"), "expected pattern text");
+    } else
+      fail(f.field("notes"), "expected pattern text");
     Pattern pattern;
     try {
       pattern = parsePattern(text, f.number("step", 1), ctx.beats, ctx.phrases);
@@ -368,7 +373,8 @@ Kind readKind(const std::string& name, const std::string& where) {
                                                      {"loop", Kind::Loop},     {"ambience", Kind::Ambience},
                                                      {"music", Kind::Music},   {"music-loop", Kind::MusicLoop}};
   auto it = kKinds.find(name);
-  if (it == kKinds.end()) fail(where, "'" + name + "' is not a kind (effect, voice, loop, ambience, music, music-loop)");
+  if (it == kKinds.end())
+    fail(where, "'" + name + "' is not a kind (effect, voice, loop, ambience, music, music-loop)");
   return it->second;
 }
 
@@ -408,7 +414,8 @@ Sound readSound(const json& j, const std::string& file, const InstrumentMap& ins
   std::vector<double> lengths;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     double beats = 0;
-    s.layers.push_back(readLayer(layers[i], f.where() + ": layer " + std::to_string(i + 1), ctx, instruments, i, beats));
+    s.layers.push_back(
+        readLayer(layers[i], f.where() + ": layer " + std::to_string(i + 1), ctx, instruments, i, beats));
     lengths.push_back(beats);
     patternBeats = std::max(patternBeats, beats);
   }
@@ -467,7 +474,8 @@ void readInstruments(const std::filesystem::path& file, InstrumentMap& into) {
   if (!j.is_object()) throw RecipeError(file.string() + ": expected an object with \"sounds\" and/or \"instruments\"");
   if (!j.contains("instruments")) return;
   for (auto it = j["instruments"].begin(); it != j["instruments"].end(); ++it) {
-    if (!it.value().is_object()) throw RecipeError(file.string() + ": instrument '" + it.key() + "': expected an object");
+    if (!it.value().is_object())
+      throw RecipeError(file.string() + ": instrument '" + it.key() + "': expected an object");
     if (!into.emplace(it.key(), it.value().dump()).second)
       throw RecipeError(file.string() + ": instrument '" + it.key() + "' is defined twice");
   }
@@ -477,7 +485,8 @@ std::vector<Sound> readSounds(const std::filesystem::path& file, const Instrumen
   const json j = parseFile(file);
   const std::string where = file.filename().string();
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "sounds" && it.key() != "instruments") throw RecipeError(where + ": unknown field '" + it.key() + "'");
+    if (it.key() != "sounds" && it.key() != "instruments")
+      throw RecipeError(where + ": unknown field '" + it.key() + "'");
   std::vector<Sound> out;
   if (!j.contains("sounds")) return out;
   if (!j["sounds"].is_array()) throw RecipeError(where + ": \"sounds\" must be a list");
@@ -502,8 +511,10 @@ std::vector<Sound> readSounds(const std::filesystem::path& file, const Instrumen
         if (!lp.is_array() || !one["layers"].is_array())
           throw RecipeError(where + ": a variant's \"layers\" patches the sound's layers one by one");
         for (std::size_t i = 0; i < lp.size(); ++i) {
-          if (i < one["layers"].size()) one["layers"][i].merge_patch(lp[i]);
-          else one["layers"].push_back(lp[i]);  // a layer of the variant's own
+          if (i < one["layers"].size())
+            one["layers"][i].merge_patch(lp[i]);
+          else
+            one["layers"].push_back(lp[i]);  // a layer of the variant's own
         }
       }
       one.merge_patch(patch);

@@ -46,9 +46,9 @@ struct FilterSettings {
 };
 
 struct Partial {
-  double ratio = 1;    // of the note's frequency
+  double ratio = 1;  // of the note's frequency
   double gain = 1;
-  double decay = 1;    // seconds to fall to 1/e; 0 = no decay of its own
+  double decay = 1;  // seconds to fall to 1/e; 0 = no decay of its own
 };
 
 /// A line for espeak-ng and how to bend it into the heroine's (or a butterfly's) voice.
@@ -66,25 +66,25 @@ enum class Source { Sine, Triangle, Saw, Square, White, Pink, Brown, Pluck, Spee
 /// How one note sounds.
 struct Instrument {
   Source source = Source::Sine;
-  double freq = 440;                 // Hz: the pitch of a single note, or of "x" in patterns
+  double freq = 440;  // Hz: the pitch of a single note, or of "x" in patterns
   double pulseWidth = 0.5;
-  Curve pitch = Curve::constant(0);  // semitones over the note's time: sweeps and bends
+  Curve pitch = Curve::constant(0);                            // semitones over the note's time: sweeps and bends
   double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0;  // Hz, semitones, seconds
-  double fmRatio = 0;                // modulator frequency / note frequency; 0 = no FM
+  double fmRatio = 0;                                          // modulator frequency / note frequency; 0 = no FM
   Curve fmIndex = Curve::constant(0);
-  std::vector<Partial> partials;     // additive sines instead of the source
+  std::vector<Partial> partials;  // additive sines instead of the source
   int unison = 1;
-  double detune = 0;                 // cents across the unison voices
+  double detune = 0;  // cents across the unison voices
   Adsr amp;
   std::vector<FilterSettings> filters;
   double drive = 0;
   double tremoloRate = 0, tremoloDepth = 0;
   double pluckDecay = 1.0, pluckBrightness = 0.5;
   double gainDb = 0;
-  double pan = 0;                    // -1 left .. 1 right (stereo sounds)
-  double strum = 0;                  // seconds between the notes of a chord, low to high
-  double legato = 1.0;               // share of a pattern step a note is held
-  bool drone = false;                // loops: one endless note filling the loop, seamless
+  double pan = 0;       // -1 left .. 1 right (stereo sounds)
+  double strum = 0;     // seconds between the notes of a chord, low to high
+  double legato = 1.0;  // share of a pattern step a note is held
+  bool drone = false;   // loops: one endless note filling the loop, seamless
   SpeechSettings speech;
 };
 
@@ -107,8 +107,8 @@ struct Sound {
   std::string origin;  // "file.json: name", for messages
   Kind kind = Kind::Effect;
   int channels = 1;
-  double length = 0;   // loops: the exact loop length; one-shots: where the notes end
-  double tail = 0.3;   // seconds rendered past the length for rings and the room
+  double length = 0;  // loops: the exact loop length; one-shots: where the notes end
+  double tail = 0.3;  // seconds rendered past the length for rings and the room
   std::vector<Layer> layers;
   ReverbSettings reverb;
   EchoSettings echo;

@@ -59,7 +59,8 @@ std::vector<float> renderNote(const Instrument& inst, const NoteEvent& e, std::u
   }
   const double unisonGain = 1.0 / std::sqrt(double(unison));
   std::unique_ptr<PluckString> string;
-  if (inst.source == Source::Pluck) string = std::make_unique<PluckString>(e.freq, inst.pluckDecay, inst.pluckBrightness, seed);
+  if (inst.source == Source::Pluck)
+    string = std::make_unique<PluckString>(e.freq, inst.pluckDecay, inst.pluckBrightness, seed);
 
   // Additive partials: each its own phase and its own fall.
   struct Voice {
@@ -84,7 +85,8 @@ std::vector<float> renderNote(const Instrument& inst, const NoteEvent& e, std::u
     }
   };
   bool filtersMove = false;
-  for (const auto& fs : inst.filters) filtersMove = filtersMove || !fs.freq.isConstant() || (fs.keyed && !inst.pitch.isConstant());
+  for (const auto& fs : inst.filters)
+    filtersMove = filtersMove || !fs.freq.isConstant() || (fs.keyed && !inst.pitch.isConstant());
   setFilters(0, e.freq * semitones(inst.pitch.at(0)));
 
   const double gain = dbToGain(inst.gainDb) * e.velocity;

@@ -17,8 +17,15 @@ namespace {
 
 // Runs espeak-ng with an argument vector (never through a shell) and returns what it wrote.
 std::vector<unsigned char> runEspeak(const SpeechSettings& line) {
-  std::vector<std::string> args = {"espeak-ng", "--stdout", "-z", "-v", line.voice,
-                                   "-p", std::to_string(line.pitch), "-s", std::to_string(line.speed)};
+  std::vector<std::string> args = {"espeak-ng",
+                                   "--stdout",
+                                   "-z",
+                                   "-v",
+                                   line.voice,
+                                   "-p",
+                                   std::to_string(line.pitch),
+                                   "-s",
+                                   std::to_string(line.speed)};
   if (line.ssml) args.push_back("-m");
   args.push_back("--");
   args.push_back(line.text);

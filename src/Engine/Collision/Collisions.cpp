@@ -39,8 +39,10 @@ rt::Point Collisions::MinimumTranslation(const rt::Point& aPos, double aWidth, d
   }
   const rt::Point translation = best->push * best->depth;
   // The bounce is a plain reversal, whichever way the mover was going on that axis.
-  if (best->push.x != 0) bVelocity.x *= -1;
-  else bVelocity.y *= -1;
+  if (best->push.x != 0)
+    bVelocity.x *= -1;
+  else
+    bVelocity.y *= -1;
   bPos += translation;
   return translation;
 }
@@ -61,8 +63,7 @@ bool Collisions::CircleContact(rt::Point& aPos, rt::Point& aVelocity, double aRa
 }
 
 Collisions::SweptResult Collisions::SweptCircles(const rt::Point& aPos, const rt::Point& aVelocity, double aRadius,
-                                                 const rt::Point& bPos, const rt::Point& bVelocity,
-                                                 double bRadius) {
+                                                 const rt::Point& bPos, const rt::Point& bVelocity, double bRadius) {
   const rt::Point s = bPos - aPos;
   const double reach = aRadius + bRadius;
   const double c = Dot(s, s) - reach * reach;
@@ -85,8 +86,7 @@ bool Collisions::LineTest(const GameObject& mover, const rt::DisplayObject& targ
   // turns with the mover; united with the mover's own box it is exactly the box the mover would
   // have with such a rectangle as a child, without adding one every frame.
   const rt::Rect stretch{0, 0, std::fabs(mover.Shift.x) + 1, std::fabs(mover.Shift.y) + 1};
-  const rt::Rect stretched =
-      mover.getBounds(nullptr).united(mover.concatenatedMatrix().applyToRect(stretch));
+  const rt::Rect stretched = mover.getBounds(nullptr).united(mover.concatenatedMatrix().applyToRect(stretch));
   return stretched.intersects(target.getBounds(nullptr));
 }
 

@@ -155,8 +155,8 @@ class Collisions {
 
   static rt::Point MinimumTranslation(const rt::Point& aPos, double aWidth, double aHeight, rt::Point& bPos,
                                       double bWidth, double bHeight, rt::Point& bVelocity);
-  static bool CircleContact(rt::Point& aPos, rt::Point& aVelocity, double aRadius, double aMass,
-                            const rt::Point& bPos, const rt::Point& bVelocity, double bRadius, double bMass);
+  static bool CircleContact(rt::Point& aPos, rt::Point& aVelocity, double aRadius, double aMass, const rt::Point& bPos,
+                            const rt::Point& bVelocity, double bRadius, double bMass);
   static SweptResult SweptCircles(const rt::Point& aPos, const rt::Point& aVelocity, double aRadius,
                                   const rt::Point& bPos, const rt::Point& bVelocity, double bRadius);
 };

@@ -68,8 +68,7 @@ void Actor::SetAnimState(const std::string& name, bool force) {
 
 void Actor::setState(const std::string& name) {
   const auto it = AnimStates.find(name);
-  if (it == AnimStates.end())
-    throw std::logic_error("Actor " + SelfClass() + " has no animation state '" + name + "'");
+  if (it == AnimStates.end()) throw std::logic_error("Actor " + SelfClass() + " has no animation state '" + name + "'");
   AnimStateRecord& s = it->second;
   Stepper.reset();
   cursor_ = 0;

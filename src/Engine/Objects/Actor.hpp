@@ -59,11 +59,11 @@ class Actor : public GameObject {
   /// Fills AnimStates with the states' Speed and Loop. Empty here.
   virtual void InitAnimStates();
 
-  rt::Timer Stepper{400, 0};                               ///< advances the frames; unlimited
+  rt::Timer Stepper{400, 0};                                       ///< advances the frames; unlimited
   std::map<std::string, AnimStateRecord, std::less<>> AnimStates;  ///< the states by name
-  bool UseNestedAnims = true;        ///< caching captures the "NA_" children, not the whole actor
-  bool FragmentedAnimSource = false; ///< nested clips number their frames from the state's start
-  std::function<void()> OnRasterize; ///< when the actor's frames have been cached
+  bool UseNestedAnims = true;         ///< caching captures the "NA_" children, not the whole actor
+  bool FragmentedAnimSource = false;  ///< nested clips number their frames from the state's start
+  std::function<void()> OnRasterize;  ///< when the actor's frames have been cached
 
   /// The current state's name; "initialState" until one is set.
   [[nodiscard]] const std::string& AnimState() const { return stateName_; }
@@ -118,9 +118,9 @@ class Actor : public GameObject {
   unsigned cursor_ = 0;
   unsigned marker_ = 0;
   int cachedFrame_ = 0;
-  int shownFrame_ = 1;                    // the frame last shown through ShowFrame
+  int shownFrame_ = 1;  // the frame last shown through ShowFrame
   AnimManager* frameCache_ = nullptr;
-  std::string selfClass_;                 // SelfClass, kept so the frame path builds no string
+  std::string selfClass_;                   // SelfClass, kept so the frame path builds no string
   std::shared_ptr<rt::Bitmap> cachedView_;  // inside Render: shows the cached frame
   bool initialised_ = false;
   bool inBaseConstructor_ = false;

@@ -58,33 +58,33 @@ class GameObject : public rt::MovieClip {
   ~GameObject() override;
 
   // ---- scene data
-  rt::Point Pos;                           ///< position in the layer's coordinates, logical units; (0, 0)
-  rt::Point Shift;                         ///< displacement of the latest Update; (0, 0)
-  std::optional<std::string> layerName;    ///< layer holding the object; set by Camera2D::Add
-  rt::Point Scale{1, 1};                   ///< per-axis scale
-  Camera2D* Cam = nullptr;                 ///< the camera the object is registered with; set by Add
-  double Rotation = 0;                     ///< degrees, clockwise, applied by the camera
-  double Z = 1;                            ///< own depth: the camera divides the zoom by it
+  rt::Point Pos;                                        ///< position in the layer's coordinates, logical units; (0, 0)
+  rt::Point Shift;                                      ///< displacement of the latest Update; (0, 0)
+  std::optional<std::string> layerName;                 ///< layer holding the object; set by Camera2D::Add
+  rt::Point Scale{1, 1};                                ///< per-axis scale
+  Camera2D* Cam = nullptr;                              ///< the camera the object is registered with; set by Add
+  double Rotation = 0;                                  ///< degrees, clockwise, applied by the camera
+  double Z = 1;                                         ///< own depth: the camera divides the zoom by it
   std::unique_ptr<UpdateObjectStructure> UpdateObject;  ///< none until CreateUpdateObject()
-  bool StayOnTop = false;                  ///< re-appended to the top of its layer every frame
-  std::any UserData;                       ///< whatever game code keeps on the object
-  double UniformScale = 1;                 ///< factor on both axes on top of Scale
-  bool PosLock = false;                    ///< shown at Pos on screen, ignoring camera and zoom
-  bool RotLock = false;                    ///< the camera never applies Rotation
-  bool ScaleLock = false;                  ///< display scale recomputed only when an input changed
-  std::shared_ptr<rt::Sprite> Render;      ///< rasterized image, once rasterized
-  std::optional<rt::Rect> FrameSize;       ///< bounds of the image drawn in Render
-  bool SmoothFrames = false;               ///< rasterized images are drawn smoothed
-  bool Placeholder = false;                ///< multi-frame clip rasterized as one still image
-  bool culled = false;                     ///< the layer took it off the display (off screen)
-  double R_OldRot = -1;                    ///< rotation last applied to the display
-  bool isPaused = false;                   ///< the camera does not call Update
-  bool isFreezed = false;                  ///< becomes paused after its next update
-  rt::Point Acceleration;                  ///< change of velocity per ms, times SpeedFactor
-  rt::Point Velocity;                      ///< change of position per ms, times SpeedFactor
+  bool StayOnTop = false;                               ///< re-appended to the top of its layer every frame
+  std::any UserData;                                    ///< whatever game code keeps on the object
+  double UniformScale = 1;                              ///< factor on both axes on top of Scale
+  bool PosLock = false;                                 ///< shown at Pos on screen, ignoring camera and zoom
+  bool RotLock = false;                                 ///< the camera never applies Rotation
+  bool ScaleLock = false;                               ///< display scale recomputed only when an input changed
+  std::shared_ptr<rt::Sprite> Render;                   ///< rasterized image, once rasterized
+  std::optional<rt::Rect> FrameSize;                    ///< bounds of the image drawn in Render
+  bool SmoothFrames = false;                            ///< rasterized images are drawn smoothed
+  bool Placeholder = false;                             ///< multi-frame clip rasterized as one still image
+  bool culled = false;                                  ///< the layer took it off the display (off screen)
+  double R_OldRot = -1;                                 ///< rotation last applied to the display
+  bool isPaused = false;                                ///< the camera does not call Update
+  bool isFreezed = false;                               ///< becomes paused after its next update
+  rt::Point Acceleration;                               ///< change of velocity per ms, times SpeedFactor
+  rt::Point Velocity;                                   ///< change of position per ms, times SpeedFactor
   std::vector<std::shared_ptr<AttachedEffect>> particleEffects;  ///< effects following the object
-  rt::Point R_OldPos{-1, -1};              ///< Pos last applied to the display
-  rt::Point R_OldScale{-1, -1};            ///< Scale last applied to the display
+  rt::Point R_OldPos{-1, -1};                                    ///< Pos last applied to the display
+  rt::Point R_OldScale{-1, -1};                                  ///< Scale last applied to the display
 
   // ---- overridable operations
   /// Called by the camera as the last step of its Add. Does nothing here.
@@ -173,8 +173,8 @@ class GameObject : public rt::MovieClip {
 
   int layerDepth_ = 0;
   bool cacheAnims_ = false;
-  Layer* layer_ = nullptr;     // the camera's layer for layerName, for the per-frame placement
-  bool registered_ = false;    // in the camera's object list (between Add and Remove)
-  std::size_t camSlot_ = 0;    // index in the camera's object list, for constant-time removal
+  Layer* layer_ = nullptr;   // the camera's layer for layerName, for the per-frame placement
+  bool registered_ = false;  // in the camera's object list (between Add and Remove)
+  std::size_t camSlot_ = 0;  // index in the camera's object list, for constant-time removal
   HandlerSlot click_, over_, out_;
 };

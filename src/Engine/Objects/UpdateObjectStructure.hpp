@@ -16,11 +16,10 @@ class ObjectCallback {
   ObjectCallback() = default;
   ObjectCallback(std::nullptr_t) {}
   template <class F>
-    requires std::invocable<F&, GameObject*>
-  ObjectCallback(F f) : fn_(std::move(f)) {}
+  requires std::invocable<F&, GameObject*> ObjectCallback(F f) : fn_(std::move(f)) {}
   template <class F>
-    requires(std::invocable<F&> && !std::invocable<F&, GameObject*>)
-  ObjectCallback(F f) : fn_([g = std::move(f)](GameObject*) mutable { g(); }) {}
+  requires(std::invocable<F&> && !std::invocable<F&, GameObject*>) ObjectCallback(F f)
+      : fn_([g = std::move(f)](GameObject*) mutable { g(); }) {}
 
   [[nodiscard]] explicit operator bool() const { return static_cast<bool>(fn_); }
   void operator()(GameObject* target) const { fn_(target); }

@@ -23,7 +23,8 @@ void ParticleEffect::InitParticles() {}
 void ParticleEffect::AttachPSys(const ParticleSystem::Templates& templates, ParticleSystem& system, bool onObject) {
   const std::shared_ptr<GameObject> obj = gameObj.lock();
   ParticleSystem::Attachment at;
-  if (obj) at = onObject ? ParticleSystem::Attachment(std::weak_ptr<GameObject>(obj)) : ParticleSystem::Attachment(obj->Pos);
+  if (obj)
+    at = onObject ? ParticleSystem::Attachment(std::weak_ptr<GameObject>(obj)) : ParticleSystem::Attachment(obj->Pos);
   system.UpdateDetails(obj ? obj->Cam : cam_, templates, std::move(at));
 }
 

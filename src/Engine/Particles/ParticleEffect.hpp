@@ -36,8 +36,8 @@ class ParticleEffect : public AttachedEffect {
   /// The registry every effect registers its system with.
   static ParticleManager& Particle_Manager();
 
-  std::weak_ptr<GameObject> gameObj;          ///< the object the effect belongs to
-  std::shared_ptr<ParticleSystem> psys;       ///< the effect's system; none here
+  std::weak_ptr<GameObject> gameObj;     ///< the object the effect belongs to
+  std::shared_ptr<ParticleSystem> psys;  ///< the effect's system; none here
   /// The effect's templates; empty when its system is a spare that came with them.
   ParticleSystem::Templates sourceParticles;
 

@@ -37,7 +37,7 @@ class ParticleSkin : public rt::Bitmap {
   /// One art symbol: its frames at every size, largest first, and its frame labels.
   struct Art {
     std::string symbol;
-    std::vector<Size> sizes;              ///< never empty; every size has every frame
+    std::vector<Size> sizes;  ///< never empty; every size has every frame
     std::vector<rt::FrameLabel> labels;
     [[nodiscard]] int frameCount() const { return int(sizes.front().frames.size()); }
   };

@@ -8,9 +8,7 @@
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
-const rt::SymbolLibrary* ParticleSkins::Library() const {
-  return library_ ? library_ : EngineServices::Get().symbols;
-}
+const rt::SymbolLibrary* ParticleSkins::Library() const { return library_ ? library_ : EngineServices::Get().symbols; }
 
 double ParticleSkins::PixelsPerUnit() const {
   if (PixelScale > 0) return PixelScale;

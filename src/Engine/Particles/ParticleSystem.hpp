@@ -62,28 +62,28 @@ class ParticleSystem : public std::enable_shared_from_this<ParticleSystem> {
   ParticleSystem& operator=(const ParticleSystem&) = delete;
 
   // ---- data
-  Templates m_particles;                  ///< the templates to pick from
-  Templates m_ActiveParts;                ///< live particles, oldest first
-  Attachment m_Attach;                    ///< where particles are born; none
-  Camera2D* m_GameCamera = nullptr;       ///< the camera particles place themselves by
+  Templates m_particles;                               ///< the templates to pick from
+  Templates m_ActiveParts;                             ///< live particles, oldest first
+  Attachment m_Attach;                                 ///< where particles are born; none
+  Camera2D* m_GameCamera = nullptr;                    ///< the camera particles place themselves by
   std::shared_ptr<rt::DisplayObjectContainer> stage1;  ///< where particles are shown
-  rt::Timer m_emitter;                    ///< each tick emits a batch
-  rt::Timer updateTimer;                  ///< every Frequency ms: advance and retire particles
-  int EmitterStrength = 1;                ///< particles per emitter tick
-  int MaxParticles = 100000;              ///< cap on live particles
-  bool DisableOnEnd = false;              ///< Stop once a batch brings the live count to EmitterStrength
-  std::string AnimationLabel;             ///< not empty: every new skin stops at this label
-  std::optional<rt::GlowFilter> Effects;  ///< the display filter given to every new particle; none
-  rt::ColorTransform Tint;                ///< the colour transform of every new particle; identity
-  bool Active = false;                    ///< between Start and Stop
-  bool ActiveInManager = false;           ///< registered with the registry
-  bool CanStart = true;                   ///< set by Start and Stop; nothing else reads it
-  bool CleanUp = false;                   ///< Remove the system when its last particle dies
-  bool RemoveReady = false;               ///< the registry may drop it
-  bool m_cleared = false;                 ///< set by Clear
-  int SourceIndex = 0;                    ///< template of the latest particle
-  std::function<void()> OnStop;           ///< called by Stop
-  const void* Kind = nullptr;             ///< the recipe it was made for; set: kept for reuse once finished
+  rt::Timer m_emitter;                                 ///< each tick emits a batch
+  rt::Timer updateTimer;                               ///< every Frequency ms: advance and retire particles
+  int EmitterStrength = 1;                             ///< particles per emitter tick
+  int MaxParticles = 100000;                           ///< cap on live particles
+  bool DisableOnEnd = false;                           ///< Stop once a batch brings the live count to EmitterStrength
+  std::string AnimationLabel;                          ///< not empty: every new skin stops at this label
+  std::optional<rt::GlowFilter> Effects;               ///< the display filter given to every new particle; none
+  rt::ColorTransform Tint;                             ///< the colour transform of every new particle; identity
+  bool Active = false;                                 ///< between Start and Stop
+  bool ActiveInManager = false;                        ///< registered with the registry
+  bool CanStart = true;                                ///< set by Start and Stop; nothing else reads it
+  bool CleanUp = false;                                ///< Remove the system when its last particle dies
+  bool RemoveReady = false;                            ///< the registry may drop it
+  bool m_cleared = false;                              ///< set by Clear
+  int SourceIndex = 0;                                 ///< template of the latest particle
+  std::function<void()> OnStop;                        ///< called by Stop
+  const void* Kind = nullptr;  ///< the recipe it was made for; set: kept for reuse once finished
 
   /// A hidden system emits nothing and keeps its particles invisible. Hidden until Start.
   [[nodiscard]] bool Hidden() const { return hidden_; }

@@ -84,8 +84,10 @@ void SimpleParticle::UpdateLife() {
   const double f = Life > 0 ? Age / Life : 1;
   myAcceleration = {lerp(startAcceleration_.x, EndAcceleration.x, f), lerp(startAcceleration_.y, EndAcceleration.y, f)};
   rt::Point dir = Velocity;
-  if (dir.x == 0 && dir.y == 0) dir = {1, 1};
-  else dir.normalize(1);
+  if (dir.x == 0 && dir.y == 0)
+    dir = {1, 1};
+  else
+    dir.normalize(1);
   rt::Point a = myAcceleration;
   if (a.x == 0 && a.y == 0) a = {1, 1};
   Pos.x += Velocity.x - dir.x * a.x;
@@ -107,8 +109,10 @@ void SimpleParticle::UpdateLife() {
   scaleY(s);
   if (Skin) Skin->Fit(std::abs(s) * ParticleManager::getInstance().Skins.PixelsPerUnit());
   alpha(std::clamp(lerp(StartAlpha, EndAlpha, f), 0.0, 1.0));
-  if (Spin == 0) Turn = lerp(0, EndRotation, f);
-  else Turn += Spin;
+  if (Spin == 0)
+    Turn = lerp(0, EndRotation, f);
+  else
+    Turn += Spin;
   rotation(Turn);
 }
 

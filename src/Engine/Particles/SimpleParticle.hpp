@@ -62,12 +62,12 @@ class SimpleParticle : public GameObject {
   void StartAcceleration(const rt::Point& a);
 
   // ---- a live particle
-  double Age = 0;                   ///< ms lived, paused time not counted
-  double ZDistance = 1;             ///< parallax distance of its object's layer, from birth
-  rt::Point myAcceleration;         ///< the current drift term
-  double Turn = 0;                  ///< degrees turned so far
+  double Age = 0;                          ///< ms lived, paused time not counted
+  double ZDistance = 1;                    ///< parallax distance of its object's layer, from birth
+  rt::Point myAcceleration;                ///< the current drift term
+  double Turn = 0;                         ///< degrees turned so far
   ParticleSystem* ParentSystem = nullptr;  ///< the system it belongs to while it lives
-  ParticleSkin* Skin = nullptr;     ///< its skin while it lives (its only child)
+  ParticleSkin* Skin = nullptr;            ///< its skin while it lives (its only child)
   // Cam (of GameObject) is the camera it places itself by.
 
   /// Puts on a skin of `artClass` (taken off any other first). An empty name throws

@@ -15,8 +15,8 @@
 
 class PhysicsObject : public GameObject {
  public:
-  double Mass = 1;       ///< divides forces and impulses
-  double friction = 0;   ///< kept for game code; no operation reads it
+  double Mass = 1;      ///< divides forces and impulses
+  double friction = 0;  ///< kept for game code; no operation reads it
   /// The debug drawing child made by EnableDebugDraw(true); null otherwise.
   std::shared_ptr<rt::Sprite> DebugDraw;
   /// Snapshot of the object's look taken when it joined a camera; nothing reads it.

@@ -26,7 +26,7 @@ class AudioSettings {
   std::shared_ptr<SndChannel> Sfx;     ///< the effects volume
   std::shared_ptr<SndChannel> Speech;  ///< a speech volume (the game's catalogue has no speech channel)
 
-  int Mute = 0;                ///< 0 or 1; mirrors the mixer's mute (the mixer writes it)
-  double DistanceFactor = 1;   ///< stereo spread factor for a listener
-  double DistanceFactorZ = 20; ///< depth up to which a positional sound plays at full volume
+  int Mute = 0;                 ///< 0 or 1; mirrors the mixer's mute (the mixer writes it)
+  double DistanceFactor = 1;    ///< stereo spread factor for a listener
+  double DistanceFactorZ = 20;  ///< depth up to which a positional sound plays at full volume
 };

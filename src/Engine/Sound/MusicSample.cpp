@@ -7,8 +7,7 @@ MusicSample& MusicSample::Create(std::string_view assetType, SoundBank& bank, in
   return static_cast<MusicSample&>(bank.AddSample(std::make_unique<MusicSample>(assetType, bank, bars)));
 }
 
-MusicSample::MusicSample(std::string_view assetType, SoundBank& bank, int bars)
-    : Sample(assetType, bank), Bars(bars) {}
+MusicSample::MusicSample(std::string_view assetType, SoundBank& bank, int bars) : Sample(assetType, bank), Bars(bars) {}
 
 double MusicSample::BPM() const {
   const int beatsPerBar = SndBank->Clock ? SndBank->Clock->GetTimeSignature().NoteCount : 4;

@@ -57,11 +57,11 @@ class Sample {
   [[nodiscard]] double Volume() const { return volume_; }
   void Volume(double v);  ///< stored, and applied to the live channel
   [[nodiscard]] double Pan() const { return pan_; }
-  void Pan(double p);     ///< stored, and applied to the live channel
+  void Pan(double p);  ///< stored, and applied to the live channel
   [[nodiscard]] const std::string& SoundFile() const { return assetType_; }
   void SoundFile(std::string_view assetType);  ///< replaces the asset and re-reads Length
-  [[nodiscard]] double Position() const;  ///< the live channel's playhead, ms
-  void Position(double ms);               ///< where the next play starts, ms
+  [[nodiscard]] double Position() const;       ///< the live channel's playhead, ms
+  void Position(double ms);                    ///< where the next play starts, ms
 
   /// The asset (null when it cannot be had).
   [[nodiscard]] const std::shared_ptr<const rt::SoundData>& Sound() const { return sound_; }

@@ -27,8 +27,8 @@ void SndChannel::forget(SoundBank& bank) { std::erase(Banks, &bank); }
 
 void SndChannel::Fade(double volume, double ms, bool stop) {
   if (volume == volume_) return;
-  auto ramp = rt::Tween::create([this](double v) { Volume(v); }, volume_, volume, ms / 1000.0, true,
-                                rt::Easing::linear, alive_);
+  auto ramp = rt::Tween::create([this](double v) { Volume(v); }, volume_, volume, ms / 1000.0, true, rt::Easing::linear,
+                                alive_);
   fades_.push_back(ramp);
   ramp->onFinish = [this, volume, stop](rt::Tween& t) {
     Volume(volume);

@@ -26,11 +26,11 @@ class SndChannel {
   SndChannel(const SndChannel&) = delete;
   SndChannel& operator=(const SndChannel&) = delete;
 
-  std::string ChannelName;          ///< a free name
-  std::vector<SoundBank*> Banks;    ///< banks of this channel, in order; not owned
-  bool needsUpdate = false;         ///< a change waits to be pushed to the banks
-  int MaxInstances;                 ///< the most simultaneous plays of any one bank
-  SndMixer* OwnerMixer = nullptr;   ///< the mixer it registered with, or none
+  std::string ChannelName;         ///< a free name
+  std::vector<SoundBank*> Banks;   ///< banks of this channel, in order; not owned
+  bool needsUpdate = false;        ///< a change waits to be pushed to the banks
+  int MaxInstances;                ///< the most simultaneous plays of any one bank
+  SndMixer* OwnerMixer = nullptr;  ///< the mixer it registered with, or none
 
   /// Appends a bank (SoundBank's constructor does it).
   void AddSoundBank(SoundBank& bank);
@@ -49,9 +49,9 @@ class SndChannel {
   [[nodiscard]] double Volume() const { return volume_; }
   void Volume(double v);  ///< stores and pushes to the banks at once
   [[nodiscard]] double Pan() const { return pan_; }
-  void Pan(double p);     ///< stores and pushes to the banks at once
+  void Pan(double p);  ///< stores and pushes to the banks at once
   [[nodiscard]] int Mute() const { return mute_; }
-  void Mute(int m);       ///< stores; the mixer's next tick pushes it
+  void Mute(int m);  ///< stores; the mixer's next tick pushes it
 
  private:
   friend class SoundBank;
@@ -60,6 +60,6 @@ class SndChannel {
   double volume_;
   double pan_;
   int mute_ = 0;
-  std::vector<std::shared_ptr<rt::Tween>> fades_;  // each fade is held until it ends
+  std::vector<std::shared_ptr<rt::Tween>> fades_;          // each fade is held until it ends
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // expires with the channel
 };

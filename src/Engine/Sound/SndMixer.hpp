@@ -31,9 +31,9 @@ class SndMixer {
   SndMixer(const SndMixer&) = delete;
   SndMixer& operator=(const SndMixer&) = delete;
 
-  std::vector<SndChannel*> Channels;                   ///< registered channels, in order; not owned
-  std::shared_ptr<AudioSettings> CurrentAudioSettings; ///< its Mute mirrors the mixer's
-  std::shared_ptr<Listener2D> Listener;                ///< the positional listener; none by default
+  std::vector<SndChannel*> Channels;                    ///< registered channels, in order; not owned
+  std::shared_ptr<AudioSettings> CurrentAudioSettings;  ///< its Mute mirrors the mixer's
+  std::shared_ptr<Listener2D> Listener;                 ///< the positional listener; none by default
 
   /// Starts the updater.
   void Start();

@@ -41,20 +41,20 @@ class SoundBank {
   SoundBank& operator=(const SoundBank&) = delete;
 
   std::vector<std::unique_ptr<Sample>> Samples;  ///< in the order added; owned
-  bool Playing = false;             ///< a play is running
-  Sample* CurrentSample = nullptr;  ///< the sample of the latest play (the first one added at first)
-  int ActiveInstances = 0;          ///< plays counted against the channel's MaxInstances
-  int SilenceFrequency = 0;         ///< percent chance of a silenced pass; 0 never silences
-  bool Silenced = false;            ///< this pass is silenced
-  MusicSlot* ParentMusicSlot = nullptr;  ///< the slot whose track this bank is, or none
-  bool Stopped = false;             ///< set by Stop, cleared by Play
-  bool AddedToClock = false;        ///< registered with a beat clock
-  SyncClock* Clock = nullptr;       ///< that clock, or none
-  bool PositionalLock = false;      ///< the listener places the bank once, at the start of a play
+  bool Playing = false;                          ///< a play is running
+  Sample* CurrentSample = nullptr;               ///< the sample of the latest play (the first one added at first)
+  int ActiveInstances = 0;                       ///< plays counted against the channel's MaxInstances
+  int SilenceFrequency = 0;                      ///< percent chance of a silenced pass; 0 never silences
+  bool Silenced = false;                         ///< this pass is silenced
+  MusicSlot* ParentMusicSlot = nullptr;          ///< the slot whose track this bank is, or none
+  bool Stopped = false;                          ///< set by Stop, cleared by Play
+  bool AddedToClock = false;                     ///< registered with a beat clock
+  SyncClock* Clock = nullptr;                    ///< that clock, or none
+  bool PositionalLock = false;                   ///< the listener places the bank once, at the start of a play
   std::string BankName = "Default";
-  bool VolLock = false;             ///< while set, channel updates leave the volume alone
-  bool ReplaceOnPlay = false;       ///< every play stops the bank first
-  bool MarkedForRemoval = false;    ///< the channel drops the bank at its next update; never cleared
+  bool VolLock = false;                      ///< while set, channel updates leave the volume alone
+  bool ReplaceOnPlay = false;                ///< every play stops the bank first
+  bool MarkedForRemoval = false;             ///< the channel drops the bank at its next update; never cleared
   std::function<void()> OnComplete = [] {};  ///< when a non-looping play ends
 
   /// Plays a sample picked at random (weighted by Priority), at the channel's volume (0 when
@@ -117,7 +117,7 @@ class SoundBank {
   Sample* nextSample_ = nullptr;  // the sample chosen to continue a loop
   std::weak_ptr<GameObject> attached_;
   std::weak_ptr<Listener2D> listener_;  // the listener it registered with
-  bool asked_ = false;  // Play was called and no Stop since
+  bool asked_ = false;                  // Play was called and no Stop since
   double leftPeak_ = 0;
   double rightPeak_ = 0;
   std::vector<std::shared_ptr<rt::Tween>> fades_;  // each fade is held until it ends

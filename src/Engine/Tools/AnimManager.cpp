@@ -43,7 +43,8 @@ bool AnimManager::PutFrame(const std::string& className, int frame, std::shared_
 
 const FrameData& AnimManager::GetFrame(std::string_view className, int frame) const {
   const auto it = frames_.find(FrameRef{className, frame});
-  if (it == frames_.end()) throw std::out_of_range("Animation Manager : FrameData is empty for " + Key(className, frame));
+  if (it == frames_.end())
+    throw std::out_of_range("Animation Manager : FrameData is empty for " + Key(className, frame));
   return it->second;
 }
 

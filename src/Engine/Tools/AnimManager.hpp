@@ -51,8 +51,8 @@ class AnimManager {
   /// Empties the cache and puts the settings back, in place (actors keep their reference), for tests.
   static void resetInstance();
 
-  int maxFrames = 1000;                  ///< upper limit when a class's frames are dropped
-  std::function<void()> OnPreloadFinish; ///< called when a preload has finished
+  int maxFrames = 1000;                   ///< upper limit when a class's frames are dropped
+  std::function<void()> OnPreloadFinish;  ///< called when a preload has finished
   /// Pixels per logical unit that frames are captured at: the scale the screen is drawn at, so
   /// that a cached frame is blitted one pixel to one pixel. 1 by default.
   double RenderScale = 1;

@@ -81,7 +81,8 @@ void Camera2D::Remove(GameObject& obj) {
   if (!obj.registered_ || obj.Cam != this) return;
   obj.registered_ = false;
   objects_[obj.camSlot_] = nullptr;
-  if (auto keep = obj.weak_from_this().lock()) released_.push_back(std::static_pointer_cast<GameObject>(std::move(keep)));
+  if (auto keep = obj.weak_from_this().lock())
+    released_.push_back(std::static_pointer_cast<GameObject>(std::move(keep)));
   if (obj.layer_) obj.layer_->clearChild(obj);
 }
 
@@ -213,15 +214,23 @@ void Camera2D::TogglePause() {
   paused = !paused;
   paused ? PauseObjects() : UnPauseObjects();
 }
-void Camera2D::PauseObjects() { forEachObject(objects_, [](GameObject& o) { o.Pause(); }); }
-void Camera2D::UnPauseObjects() { forEachObject(objects_, [](GameObject& o) { o.UnPause(); }); }
+void Camera2D::PauseObjects() {
+  forEachObject(objects_, [](GameObject& o) { o.Pause(); });
+}
+void Camera2D::UnPauseObjects() {
+  forEachObject(objects_, [](GameObject& o) { o.UnPause(); });
+}
 
 void Camera2D::ToggleFreeze() {
   objectsFrozen_ = !objectsFrozen_;
   objectsFrozen_ ? FreezeObjects() : UnFreezeObjects();
 }
-void Camera2D::FreezeObjects() { forEachObject(objects_, [](GameObject& o) { o.Freeze(); }); }
-void Camera2D::UnFreezeObjects() { forEachObject(objects_, [](GameObject& o) { o.Unfreeze(); }); }
+void Camera2D::FreezeObjects() {
+  forEachObject(objects_, [](GameObject& o) { o.Freeze(); });
+}
+void Camera2D::UnFreezeObjects() {
+  forEachObject(objects_, [](GameObject& o) { o.Unfreeze(); });
+}
 
 // ---- performance overlay
 
@@ -330,6 +339,8 @@ void Camera2D::cullParticles(GameObject& o) {
   const double zd = o.layer_ ? o.layer_->zDistance : 1;
   const rt::Rect view{-100, -100, resolution_.x + 100, resolution_.y + 100};
   const rt::Rect box{o.x(), o.y(), o.width() * Zoom / zd, o.height() * Zoom / zd};
-  if (!view.intersects(box)) o.StopActiveParticles(true);
-  else o.RestoreActiveParticles();
+  if (!view.intersects(box))
+    o.StopActiveParticles(true);
+  else
+    o.RestoreActiveParticles();
 }

@@ -54,39 +54,38 @@ class Camera2D {
   Camera2D& operator=(const Camera2D&) = delete;
 
   // ---- frame loop data
-  rt::Point Pos;                 ///< world units; the view's top-left corner at zoom 1; (0, 0)
-  double Zoom = 1;               ///< 1 shows the logical screen unscaled
+  rt::Point Pos;                                       ///< world units; the view's top-left corner at zoom 1; (0, 0)
+  double Zoom = 1;                                     ///< 1 shows the logical screen unscaled
   std::shared_ptr<rt::DisplayObjectContainer> Parent;  ///< the root, holds the layers
   std::vector<std::shared_ptr<Layer>> Layers;          ///< back to front
   unsigned LayersCount = 0;
-  bool paused = false;           ///< the frame loop only keeps time
-  bool StaticGame = false;       ///< no drift by Velocity while detached; no constraints
+  bool paused = false;                 ///< the frame loop only keeps time
+  bool StaticGame = false;             ///< no drift by Velocity while detached; no constraints
   bool EnableParticleCulling = false;  ///< stop the effects of off-screen objects
-  unsigned UpdateTime = 0;       ///< ms spent in the latest frame update
+  unsigned UpdateTime = 0;             ///< ms spent in the latest frame update
 
   // ---- camera motion data
-  rt::Point Velocity;            ///< world units per ms (not scaled by SpeedFactor); (0, 0)
-  double Speed = 0.3;            ///< MoveTo travel speed, units per ms
+  rt::Point Velocity;                          ///< world units per ms (not scaled by SpeedFactor); (0, 0)
+  double Speed = 0.3;                          ///< MoveTo travel speed, units per ms
   std::function<void()> OnDestinationReached;  ///< called when a MoveTo arrives
-  std::string Type = "Normal";   ///< follow mode: "Normal" or "Spring"; anything else stays put
-  double Mass = 40;              ///< spring mass
-  double stiffness = 0.02;       ///< spring stiffness
-  double damping = 0.005;        ///< spring damping
-  rt::Point desiredPositionOffset;  ///< offset of the followed view
-  std::optional<Constraints> Constrains;  ///< allowed rectangle for Pos, or none
-  bool Locked = false;           ///< forces right and down of the constraints to 0
-  bool LockedByConstrain = false;  ///< Pos lies on a bound of the constraints
-  bool BypassConstrains = false; ///< the constraints are not applied
-  double ZoomRate = 0.01;        ///< a zoom step; no camera operation reads it
-  std::string State = "Still";   ///< a free label; no camera operation reads it
+  std::string Type = "Normal";                 ///< follow mode: "Normal" or "Spring"; anything else stays put
+  double Mass = 40;                            ///< spring mass
+  double stiffness = 0.02;                     ///< spring stiffness
+  double damping = 0.005;                      ///< spring damping
+  rt::Point desiredPositionOffset;             ///< offset of the followed view
+  std::optional<Constraints> Constrains;       ///< allowed rectangle for Pos, or none
+  bool Locked = false;                         ///< forces right and down of the constraints to 0
+  bool LockedByConstrain = false;              ///< Pos lies on a bound of the constraints
+  bool BypassConstrains = false;               ///< the constraints are not applied
+  double ZoomRate = 0.01;                      ///< a zoom step; no camera operation reads it
+  std::string State = "Still";                 ///< a free label; no camera operation reads it
 
   // ---- objects
   /// Registers the object in the named layer: with `takeDisplayValues` its Pos, Scale and
   /// Rotation come from its display; a Static layer locks it to the screen; it shows off screen
   /// (display x -1000000) until the next frame places it; then its AddedToCamera runs.
   /// A layer name that no layer has logs a warning and adds nothing.
-  void Add(const std::shared_ptr<GameObject>& obj, std::string_view layer = "default",
-           bool takeDisplayValues = false);
+  void Add(const std::shared_ptr<GameObject>& obj, std::string_view layer = "default", bool takeDisplayValues = false);
   /// Forgets the object: its slot empties (compacted next frame), its layer forgets it. The
   /// display is untouched; game code calls the object's own Remove instead.
   void Remove(GameObject& obj);
@@ -121,8 +120,8 @@ class Camera2D {
   /// Length of the object list, empty slots not yet compacted included.
   [[nodiscard]] std::size_t ObjectCount() const { return objects_.size(); }
   /// The point of the target layer shown at the same screen place as `p` of the source layer.
-  [[nodiscard]] rt::Point translatePos(const rt::Point& p, double srcDepth, std::string_view srcLayer,
-                                       double dstDepth, std::string_view dstLayer) const;
+  [[nodiscard]] rt::Point translatePos(const rt::Point& p, double srcDepth, std::string_view srcLayer, double dstDepth,
+                                       std::string_view dstLayer) const;
 
   [[nodiscard]] const rt::Point& GameResolution() const { return resolution_; }
   void GameResolution(const rt::Point& r) { resolution_ = r; }
@@ -206,7 +205,7 @@ class Camera2D {
   // itself inside its own update may be dropping its last owner.
   std::vector<std::shared_ptr<GameObject>> released_;
   std::vector<std::shared_ptr<GameObject>> releasing_;  // the batch being let go right now
-  std::vector<HookSlot> updateHooks;  // id 0 = removed, compacted next frame
+  std::vector<HookSlot> updateHooks;                    // id 0 = removed, compacted next frame
   HookId nextHookId_ = 1;
   rt::ListenerId frameListener_ = 0;
   rt::Point resolution_{800, 600};
@@ -229,7 +228,7 @@ class Camera2D {
   std::shared_ptr<fpsBox> fpsCounter_;
   bool fpsVisible_ = false;
   std::optional<rt::Point> fpsPos_;
-  std::optional<rt::Point> fpsDrag_;   // grip offset while the bar is dragged
+  std::optional<rt::Point> fpsDrag_;  // grip offset while the bar is dragged
   rt::ListenerId fpsMoveListener_ = 0, fpsUpListener_ = 0;
 };
 

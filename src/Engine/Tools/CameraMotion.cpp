@@ -68,10 +68,22 @@ void Camera2D::constraintStep() {
   if (!Constrains || BypassConstrains) return;
   Constraints& c = *Constrains;
   if (Locked) c.right = c.down = 0;
-  if (Pos.x > c.right) { Pos.x = c.right; Velocity.x = 0; }
-  if (Pos.x < c.left) { Pos.x = c.left; Velocity.x = 0; }
-  if (Pos.y > c.down) { Pos.y = c.down; Velocity.y = 0; }
-  if (Pos.y < c.top) { Pos.y = c.top; Velocity.y = 0; }
+  if (Pos.x > c.right) {
+    Pos.x = c.right;
+    Velocity.x = 0;
+  }
+  if (Pos.x < c.left) {
+    Pos.x = c.left;
+    Velocity.x = 0;
+  }
+  if (Pos.y > c.down) {
+    Pos.y = c.down;
+    Velocity.y = 0;
+  }
+  if (Pos.y < c.top) {
+    Pos.y = c.top;
+    Velocity.y = 0;
+  }
   LockedByConstrain = Pos.x == c.right || Pos.x == c.left || Pos.y == c.down || Pos.y == c.top;
 }
 
@@ -132,8 +144,8 @@ void Camera2D::Wander(double radius, double period) {
 
 void Camera2D::ZoomIn(double amount, double seconds) {
   if (zoomTween_) zoomTween_->stop();
-  zoomTween_ = rt::Tween::create([this](double z) { Zoom = z; }, Zoom, Zoom + amount, seconds, true,
-                                 rt::Easing::strongOut);
+  zoomTween_ =
+      rt::Tween::create([this](double z) { Zoom = z; }, Zoom, Zoom + amount, seconds, true, rt::Easing::strongOut);
 }
 
 void Camera2D::ZoomOut(double amount, double seconds) { ZoomIn(-amount, seconds); }
@@ -142,8 +154,8 @@ void Camera2D::ShotSim(double power, int frames, std::function<void()> onEnd) {
   const double y0 = std::trunc(Pos.y);
   Pos.y = y0 - power;
   if (shotTween_) shotTween_->stop();
-  shotTween_ = rt::Tween::create([this](double y) { Pos.y = y; }, y0 - power, y0, frames, false,
-                                 rt::Easing::regularInOut);
+  shotTween_ =
+      rt::Tween::create([this](double y) { Pos.y = y; }, y0 - power, y0, frames, false, rt::Easing::regularInOut);
   shotTween_->onFinish = [end = std::move(onEnd)](rt::Tween&) {
     if (end) end();
   };

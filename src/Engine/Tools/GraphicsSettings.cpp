@@ -15,7 +15,8 @@ std::optional<rt::Quality> qualityOf(std::string_view name) {
 
 }  // namespace
 
-GraphicsSettings::GraphicsSettings(std::shared_ptr<rt::DisplayObjectContainer> hostgame) : Hostgame(std::move(hostgame)) {
+GraphicsSettings::GraphicsSettings(std::shared_ptr<rt::DisplayObjectContainer> hostgame)
+    : Hostgame(std::move(hostgame)) {
   Quality(HIGH);
   if (rt::Stage* s = stage()) s->scaleMode(rt::ScaleMode::ExactFit);
 }

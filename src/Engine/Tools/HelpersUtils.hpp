@@ -53,8 +53,8 @@ class HelpersUtils {
   /// Puts the instance back as it was made (PrintOnlyMax forgets its maximum), for tests.
   static void resetInstance();
 
-  double j = 0;                  ///< the largest value reported so far by PrintOnlyMax
-  std::string NewLine = "\n";    ///< line-break text offered to callers
+  double j = 0;                ///< the largest value reported so far by PrintOnlyMax
+  std::string NewLine = "\n";  ///< line-break text offered to callers
 
   // ---- random picks
 
@@ -69,7 +69,7 @@ class HelpersUtils {
   /// (in a map made by ArrayToDictionary every value is its own key); none if there is no such
   /// entry or the map is empty.
   template <class K, class V>
-    requires std::convertible_to<V, K>
+  requires std::convertible_to<V, K>
   [[nodiscard]] std::optional<V> PickFromSetDict(const std::map<K, V>& map) const;
   /// A uniform pick that, for lists of more than one item, is drawn again (weighted) while it
   /// hits `avoidIndex`. An index outside the list excludes nothing.
@@ -108,7 +108,9 @@ class HelpersUtils {
   // ---- maps and lists
 
   template <class M>
-  [[nodiscard]] int DictionaryLength(const M& map) const { return static_cast<int>(map.size()); }
+  [[nodiscard]] int DictionaryLength(const M& map) const {
+    return static_cast<int>(map.size());
+  }
   /// One entry per element, keyed by the element itself.
   template <class T>
   [[nodiscard]] std::map<T, T> ArrayToDictionary(const std::vector<T>& list) const;
@@ -118,7 +120,9 @@ class HelpersUtils {
   [[nodiscard]] std::map<int, T> ArrayToDictionary(const std::vector<T>& list, ByIndex) const;
   /// A new map with the same pairs (pointed-to values shared, not copied).
   template <class M>
-  [[nodiscard]] M CopyDictionary(const M& map) const { return map; }
+  [[nodiscard]] M CopyDictionary(const M& map) const {
+    return map;
+  }
   /// Calls Remove on every value, then empties the map.
   template <class M>
   void ClearDictionary(M& map) const;
@@ -128,7 +132,7 @@ class HelpersUtils {
   /// the map's order.
   template <class M, class Field>
   [[nodiscard]] std::vector<typename M::mapped_type> DictionaryToOrderedArray(const M& map, Field field,
-                                                                               unsigned options = None) const;
+                                                                              unsigned options = None) const;
 
   // ---- game objects and cameras
 
@@ -173,7 +177,9 @@ class HelpersUtils {
   }
   /// The bare class name ("Flower" for a Flower in any namespace).
   template <class T>
-  [[nodiscard]] static std::string ClassToString() { return bareName(typeid(T)); }
+  [[nodiscard]] static std::string ClassToString() {
+    return bareName(typeid(T));
+  }
   [[nodiscard]] static std::string ClassToString(const std::type_info& type) { return bareName(type); }
   /// A new instance of the object's class made without arguments (no field copied); null when
   /// the class is not registered.
@@ -203,7 +209,9 @@ class HelpersUtils {
 
 namespace helpers_detail {
 template <class T>
-concept HasPriority = requires(const T& t) { static_cast<double>(t.Priority); };
+concept HasPriority = requires(const T& t) {
+  static_cast<double>(t.Priority);
+};
 template <class T>
 concept PointerLike = requires(const T& t) {
   *t;
@@ -237,8 +245,8 @@ int HelpersUtils::PickFromSet(const std::vector<T>& items) const {
 }
 
 template <class K, class V>
-  requires std::convertible_to<V, K>
-std::optional<V> HelpersUtils::PickFromSetDict(const std::map<K, V>& map) const {
+requires std::convertible_to<V, K> std::optional<V> HelpersUtils::PickFromSetDict(const std::map<K, V>& map)
+const {
   std::vector<V> values;
   values.reserve(map.size());
   for (const auto& [k, v] : map) values.push_back(v);
@@ -276,7 +284,8 @@ std::vector<T> HelpersUtils::PickDifferent(int count, const std::vector<T>& item
   // The distinct items a weighted draw can reach bound how many picks can ever succeed.
   std::vector<T> reachable;
   for (const T& it : items)
-    if (weightOf(it) > 0 && std::find(reachable.begin(), reachable.end(), it) == reachable.end()) reachable.push_back(it);
+    if (weightOf(it) > 0 && std::find(reachable.begin(), reachable.end(), it) == reachable.end())
+      reachable.push_back(it);
   const std::size_t wanted = std::min(static_cast<std::size_t>(count), reachable.size());
   std::vector<T> result;
   while (result.size() < wanted) {
@@ -322,7 +331,7 @@ void HelpersUtils::ClearDictionary(M& map) const {
 
 template <class M, class Field>
 std::vector<typename M::mapped_type> HelpersUtils::DictionaryToOrderedArray(const M& map, Field field,
-                                                                             unsigned options) const {
+                                                                            unsigned options) const {
   std::vector<typename M::mapped_type> out;
   out.reserve(map.size());
   for (const auto& [k, v] : map) out.push_back(v);

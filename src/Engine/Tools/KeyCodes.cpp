@@ -10,14 +10,26 @@ struct Named {
 // Every named key but the letters, digits, numpad digits and function keys, which follow a
 // pattern. "F10" is taken by the desktop for its menu bar and matches no key.
 constexpr Named named[] = {
-    {"Multiply", 106},   {"Add", 107},         {"Subtract", 109},     {"Decimal", 110},   {"Divide", 111},
-    {"Enter", 13},       {"F10", -2},          {"Backspace", 8},      {"Tab", 9},         {"Shift", 16},
-    {"Control", 17},     {"Caps Lock", 20},    {"Esc", 27},           {"Spacebar", 32},   {"Page Up", 33},
-    {"Page Down", 34},   {"End", 35},          {"Home", 36},          {"Left Arrow", 37}, {"Up Arrow", 38},
-    {"Right Arrow", 39}, {"Down Arrow", 40},   {"Insert", 45},        {"Delete", 46},     {"Num Lock", 144},
-    {"ScrLk", 145},      {"Pause/Break", 19},  {";", 186},            {"=", 187},         {",", 188},
-    {"-", 189},          {".", 190},           {"/", 191},            {"ForwardSlash", 191},
-    {"`", 192},          {"[", 219},           {"BackSlash", 220},    {"]", 221},         {"'", 222},
+    {"Multiply", 106},   {"Add", 107},
+    {"Subtract", 109},   {"Decimal", 110},
+    {"Divide", 111},     {"Enter", 13},
+    {"F10", -2},         {"Backspace", 8},
+    {"Tab", 9},          {"Shift", 16},
+    {"Control", 17},     {"Caps Lock", 20},
+    {"Esc", 27},         {"Spacebar", 32},
+    {"Page Up", 33},     {"Page Down", 34},
+    {"End", 35},         {"Home", 36},
+    {"Left Arrow", 37},  {"Up Arrow", 38},
+    {"Right Arrow", 39}, {"Down Arrow", 40},
+    {"Insert", 45},      {"Delete", 46},
+    {"Num Lock", 144},   {"ScrLk", 145},
+    {"Pause/Break", 19}, {";", 186},
+    {"=", 187},          {",", 188},
+    {"-", 189},          {".", 190},
+    {"/", 191},          {"ForwardSlash", 191},
+    {"`", 192},          {"[", 219},
+    {"BackSlash", 220},  {"]", 221},
+    {"'", 222},
 };
 
 // The number that `text` spells in decimal, if it is one from `low` to `high`.

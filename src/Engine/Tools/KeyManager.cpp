@@ -152,7 +152,12 @@ void KeyManager::KeyListenerDown(const rt::KeyboardEvent& e) {
         if (!TextBuffer.empty()) TextBuffer.pop_back();
         break;
       case 32: TextBuffer.emplace_back(" "); break;
-      case 27: case 13: case 16: case 17: case 9: case 0: break;  // no character to keep
+      case 27:
+      case 13:
+      case 16:
+      case 17:
+      case 9:
+      case 0: break;  // no character to keep
       default: TextBuffer.push_back(utf8(e.charCode)); break;
     }
     if (OnBufferChange) OnBufferChange();

@@ -38,11 +38,11 @@ class KeyDef {
   /// Sets the name and, from the key-name table, Code.
   void Key(std::string key);
 
-  int Code = -1;               ///< the key code to match (-1: none, from an unknown name)
-  bool Pressed = false;        ///< the key is down
-  bool Released = false;       ///< the key has come up since it was last pressed
-  bool ExecutedUp = false;     ///< OnUp has run for the current release
-  bool ExecutedDown = false;   ///< OnDown has run for the current press
+  int Code = -1;                         ///< the key code to match (-1: none, from an unknown name)
+  bool Pressed = false;                  ///< the key is down
+  bool Released = false;                 ///< the key has come up since it was last pressed
+  bool ExecutedUp = false;               ///< OnUp has run for the current release
+  bool ExecutedDown = false;             ///< OnDown has run for the current press
   std::function<void()> OnDown = [] {};  ///< once per press
   std::function<void()> OnUp = [] {};    ///< once per release
   std::function<void()> OnHold = [] {};  ///< every frame while down
@@ -83,9 +83,9 @@ class KeyManager {
   [[nodiscard]] bool Running() const { return running_; }
 
   // ---- typed text
-  std::vector<std::string> TextBuffer;            ///< typed characters, one UTF-8 character each
-  bool EnableBuffer = false;                      ///< whether typed characters are collected
-  std::function<void()> OnBufferChange;           ///< after each buffered key press
+  std::vector<std::string> TextBuffer;   ///< typed characters, one UTF-8 character each
+  bool EnableBuffer = false;             ///< whether typed characters are collected
+  std::function<void()> OnBufferChange;  ///< after each buffered key press
   /// The buffered characters joined in order.
   [[nodiscard]] std::string Buffer() const;
   void ClearBuffer() { TextBuffer.clear(); }

@@ -67,8 +67,10 @@ void Layer::Clear(bool flush) {
     first->Remove();
     // An override of Remove that skipped the base must not keep the layer spinning.
     if (!objBin.empty() && objBin.front() == first) {
-      if (first->Cam && first->registered_) first->Cam->Remove(*first);
-      else clearChild(*first);
+      if (first->Cam && first->registered_)
+        first->Cam->Remove(*first);
+      else
+        clearChild(*first);
     }
   }
   if (flush) {

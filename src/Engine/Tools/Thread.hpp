@@ -37,11 +37,11 @@ class Thread {
   Thread& operator=(const Thread&) = delete;
   ~Thread();
 
-  int Counter = 0;      ///< callback runs since construction or the last Reset
-  int RepeatCount = 0;  ///< ticks after which the thread ends; 0 repeats until stopped
-  bool Running = false; ///< started and not stopped, paused, reset or ended
-  bool Paused = false;  ///< paused and not yet resumed
-  std::string ID;       ///< "default_" and the number of threads created so far, this one included
+  int Counter = 0;       ///< callback runs since construction or the last Reset
+  int RepeatCount = 0;   ///< ticks after which the thread ends; 0 repeats until stopped
+  bool Running = false;  ///< started and not stopped, paused, reset or ended
+  bool Paused = false;   ///< paused and not yet resumed
+  std::string ID;        ///< "default_" and the number of threads created so far, this one included
 
   /// Threads constructed since the program started.
   [[nodiscard]] static unsigned ThreadsCreated();
@@ -51,8 +51,7 @@ class Thread {
   void SetCallback(std::function<void()> callback);
   /// The callback with its argument list, passed to it on every tick.
   template <class F, class... Args>
-    requires(sizeof...(Args) > 0)
-  void SetCallback(F callback, Args... args) {
+  requires(sizeof...(Args) > 0) void SetCallback(F callback, Args... args) {
     SetCallback(std::function<void()>(
         [f = std::move(callback), a = std::make_tuple(std::move(args)...)]() mutable { std::apply(f, a); }));
   }

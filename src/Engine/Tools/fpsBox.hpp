@@ -52,7 +52,7 @@ class fpsBox : public rt::TextField {
   rt::Timer timer_{1000, 0};
   std::weak_ptr<rt::DisplayObject> attachedTo_;
   const Camera2D* camera_;
-  std::vector<double> averages_;  // at most 4: see report()
+  std::vector<double> averages_;              // at most 4: see report()
   rt::DisplayObject* frameSource_ = nullptr;  // where the frame tick listener is, while enabled
   rt::ListenerId frameListener_ = 0;
 };

@@ -22,10 +22,10 @@ class VerletPoint : public PhysicsObject {
   /// A point at (x, y), remembered as its previous position too (so it starts at rest).
   VerletPoint(double x = 0, double y = 0);
 
-  double _oldX = 0;                 ///< previous x; the construction x
-  double _oldY = 0;                 ///< previous y; the construction y
+  double _oldX = 0;                   ///< previous x; the construction x
+  double _oldY = 0;                   ///< previous y; the construction y
   std::optional<rt::Rect> Constrain;  ///< the area constrain() keeps the point in; none
-  bool isFixed = false;             ///< set by the level selection while hovered; the engine ignores it
+  bool isFixed = false;               ///< set by the level selection while hovered; the engine ignores it
 
   /// Does nothing: replaces the game object's motion step and update hook.
   void Update(double elapsed) override;

@@ -7,8 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/Tools/Camera2D.hpp"
+#include "Engine/Verlet/VerletPoint.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameConst.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Boat.hpp"
@@ -17,8 +19,6 @@
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ResultsScreen.hpp"
-#include "Engine/Verlet/VerletPoint.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/App/App.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/Stage.hpp"
@@ -246,7 +246,8 @@ void AutoPlay::playLevel(BasicLevel& level, double nowMs, std::vector<rt::InputE
     case Phase::Steer: {
       const double ahead = plan_->x - boat.Pos.x;
       // Held to the side the boat steers towards it; held over the boat, it stops.
-      const double x = std::abs(ahead) <= PlaceTolerance ? boat.x() : std::clamp(boat.x() + std::copysign(200.0, ahead), 0.0, 800.0);
+      const double x =
+          std::abs(ahead) <= PlaceTolerance ? boat.x() : std::clamp(boat.x() + std::copysign(200.0, ahead), 0.0, 800.0);
       out.push_back(ButtonPress::Pointer(Kind::Move, nowMs, {x, SteerY}));
       if (!held_) {
         out.push_back(ButtonPress::Pointer(Kind::Down, nowMs, {x, SteerY}));

@@ -62,8 +62,8 @@ class AutoPlay {
   struct LevelRecord {
     int level = 0;
     int throws = 0;
-    double startMs = 0;     ///< game time when play began
-    double playMs = 0;      ///< game time from the start of play to the completion
+    double startMs = 0;  ///< game time when play began
+    double playMs = 0;   ///< game time from the start of play to the completion
     bool completed = false;
   };
 
@@ -123,10 +123,10 @@ class AutoPlay {
   ButtonPress press_;
   const void* looking_ = nullptr;  // the screen in front when the bot last looked
   double lookingSince_ = 0;
-  double lettersDoneMs_ = -1;      // when the results' title had all its letters on the way
+  double lettersDoneMs_ = -1;  // when the results' title had all its letters on the way
   int throws_ = 0;
-  bool held_ = false;             // the bot holds the pointer down
+  bool held_ = false;  // the bot holds the pointer down
   double lastBoatX_ = -1;
-  double lastPlayMs_ = 0;        // the last frame of play or press: the run's idle clock
+  double lastPlayMs_ = 0;  // the last frame of play or press: the run's idle clock
   bool finished_ = false;
 };

@@ -30,7 +30,10 @@ class ButtonPress {
   /// Aims the next press at `target`; `screen` and `button` name it in the bot's record.
   void Start(std::weak_ptr<rt::DisplayObject> target, std::string screen, std::string button);
   /// Drops the press (its button went away).
-  void Cancel() { target_.reset(); active_ = false; }
+  void Cancel() {
+    target_.reset();
+    active_ = false;
+  }
   [[nodiscard]] bool Active() const { return active_; }
 
   /// The press's next step before the frame at `nowMs`. Returns true once the button has been

@@ -176,7 +176,8 @@ FlightSim::Result FlightSim::Fly(rt::Point from, rt::Point velocity) {
         const Target& t = targets[i];
         if (hit_[i]) continue;
         if (t.kind == Target::Kind::Flower)
-          r.nearest = std::min(r.nearest, rt::Point::distance(pos, {t.box.x + t.box.width / 2, t.box.y + t.box.height / 2}));
+          r.nearest =
+              std::min(r.nearest, rt::Point::distance(pos, {t.box.x + t.box.width / 2, t.box.y + t.box.height / 2}));
         if (!swept.intersects(t.box)) continue;
         switch (t.kind) {
           case Target::Kind::Flower:

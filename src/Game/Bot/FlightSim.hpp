@@ -10,8 +10,8 @@
 //
 // It steps the ladybug as the camera does, one 25 ms frame at a time through the engine's own
 // integration (GameObject::Update) and the ladybug's own bumps, boat bounce, walls and water
-// line (LadyBugStep, as the game's ladybug does), and tests hits with the same stretched box as the game: the ladybug's box where the screen
-// showed it last frame, moved by the camera's follow, stretched by its latest step. Birds,
+// line (LadyBugStep, as the game's ladybug does), and tests hits with the same stretched box as the game: the ladybug's
+// box where the screen showed it last frame, moved by the camera's follow, stretched by its latest step. Birds,
 // butterflies and pigs move on their own and are left out; the bot plans again after every
 // throw, so a throw they spoil is simply tried anew.
 

@@ -33,7 +33,7 @@ class ThrowPlanner {
     double x = 0;      ///< where the boat throws from
     double aim = -90;  ///< degrees
     FlightSim::Result result;
-    double band = 0;   ///< width of the band of aims that gather as many flowers, degrees
+    double band = 0;  ///< width of the band of aims that gather as many flowers, degrees
     /// Ranks throws: more flowers, a wider band, then closer to a flower.
     [[nodiscard]] double Value() const;
   };

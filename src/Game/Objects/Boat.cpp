@@ -8,12 +8,12 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameConst.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/Objects/GameArt.hpp"
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/Particles/Splash.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/Time/Clock.hpp"
 
 Boat::Boat() { setTimeline(GameArt::Timeline("Boat")); }

@@ -11,8 +11,8 @@ class GameObject;
 
 struct FadeOut {
   FadeOut() = delete;
-  static constexpr int Steps = 10;        ///< ticks of the fade
-  static constexpr unsigned StepMs = 10;  ///< ms between two ticks
+  static constexpr int Steps = 10;          ///< ticks of the fade
+  static constexpr unsigned StepMs = 10;    ///< ms between two ticks
   static constexpr double StepAlpha = 0.1;  ///< opacity taken off at each tick
 
   /// Starts the fade of `obj` on `timer`, which the object itself holds (an earlier fade on it

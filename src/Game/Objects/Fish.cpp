@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Game/GameState.hpp"
-#include "Game/Particles/Splash.hpp"
-#include "Game/Objects/LevelList.hpp"
-#include "Game/Sounds.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/GameState.hpp"
+#include "Game/Objects/LevelList.hpp"
+#include "Game/Particles/Splash.hpp"
+#include "Game/Sounds.hpp"
 
 Fish::Fish() {
   life_.onComplete = [this] { Remove(); };

@@ -9,10 +9,10 @@
 
 class Fish : public GameObject {
  public:
-  static constexpr unsigned LifeMs = 5000;   ///< ms from creation to removal
-  static constexpr double SplashDepth = 535; ///< a falling fish below this y splashes
-  static constexpr double SplashY = 530;     ///< where the splash is shown
-  static constexpr double BottomY = 650;     ///< below this y the fish is removed
+  static constexpr unsigned LifeMs = 5000;    ///< ms from creation to removal
+  static constexpr double SplashDepth = 535;  ///< a falling fish below this y splashes
+  static constexpr double SplashY = 530;      ///< where the splash is shown
+  static constexpr double BottomY = 650;      ///< below this y the fish is removed
 
   bool splash = false;  ///< has splashed
 

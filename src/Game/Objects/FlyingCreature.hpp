@@ -29,5 +29,5 @@ class FlyingCreature : public Actor {
 
  private:
   rt::Timer fade_{FadeOut::StepMs, FadeOut::Steps};  // the fade, on its last life
-  SleepHandle startFlying_;  // the random wait before the first flap
+  SleepHandle startFlying_;                          // the random wait before the first flap
 };

@@ -30,7 +30,8 @@ struct GameArt {
   template <class T>
   [[nodiscard]] static std::shared_ptr<T> Make(std::string_view symbol) {
     auto made = std::dynamic_pointer_cast<T>(instantiate(symbol));
-    if (!made) throw std::runtime_error("the symbol '" + std::string(symbol) + "' is not linked to the class it is made for");
+    if (!made)
+      throw std::runtime_error("the symbol '" + std::string(symbol) + "' is not linked to the class it is made for");
     return made;
   }
 

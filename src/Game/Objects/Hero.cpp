@@ -7,16 +7,16 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/GameArt.hpp"
+#include "Game/Objects/Heart.hpp"
 #include "Game/Objects/HeroF.hpp"
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
-#include "Game/Objects/Heart.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Events/Event.hpp"
 
@@ -117,7 +117,9 @@ void Hero::Update(double step) {
   const BasicLevel* level = GameSession::currentLevel.get();
   if (level && level->heroF && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_PemmyKiss) &&
       rt::Point::distance(level->heroF->Pos, Pos) < 95 &&
-      std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 5) != GameSession::GameProgress.end() && GameSession::game) {
+      std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 5) !=
+          GameSession::GameProgress.end() &&
+      GameSession::game) {
     auto heart = std::make_shared<Heart>();
     heart->setPosition(100, 370);
     GameSession::game->addChild(heart);

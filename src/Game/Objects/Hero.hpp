@@ -13,8 +13,8 @@
 #include <string>
 
 #include "Engine/Objects/Actor.hpp"
-#include "Runtime/Time/Timer.hpp"
 #include "Runtime/Core/Point.hpp"
+#include "Runtime/Time/Timer.hpp"
 
 class Boat;
 namespace rt {
@@ -48,10 +48,10 @@ class Hero : public Actor {
   Hero();
 
   static constexpr double ThrowStrength = 14;  ///< the launch speed every hero starts with
-  double Strength = ThrowStrength;      ///< launch speed of the ladybug
-  std::shared_ptr<Arrow> arrow;         ///< the aim arrow
-  std::shared_ptr<HeroIcon> heroIcon;   ///< where the hero is, while the ladybug is high up
-  rt::MovieClip* eyes = nullptr;        ///< the eyes of the art (may be absent)
+  double Strength = ThrowStrength;             ///< launch speed of the ladybug
+  std::shared_ptr<Arrow> arrow;                ///< the aim arrow
+  std::shared_ptr<HeroIcon> heroIcon;          ///< where the hero is, while the ladybug is high up
+  rt::MovieClip* eyes = nullptr;               ///< the eyes of the art (may be absent)
 
   /// "idle" 30 ms a frame, "throw" 100 ms, neither loops.
   void InitAnimStates() override;

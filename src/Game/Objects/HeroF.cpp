@@ -5,6 +5,7 @@
 #include "Engine/Sound/SoundSystem.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Basket.hpp"
@@ -13,7 +14,6 @@
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/LadyBug.hpp"
 #include "Game/Sounds.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/Display/Stage.hpp"
 
 namespace {

@@ -29,9 +29,9 @@ class HeroF : public Actor {
   static constexpr double PickDistance = 170;
   /// Within this distance of the ladybug the line end hooks it.
   static constexpr double HookDistance = 60;
-  static constexpr double LineSpeed = 10;    ///< the line flying out
-  static constexpr double ReelSpeed = 4;     ///< the hooked ladybug pulled to the shore
-  static constexpr double CarrySpeed = 7;    ///< the picked ladybug flying to the basket
+  static constexpr double LineSpeed = 10;  ///< the line flying out
+  static constexpr double ReelSpeed = 4;   ///< the hooked ladybug pulled to the shore
+  static constexpr double CarrySpeed = 7;  ///< the picked ladybug flying to the basket
   /// The hand-back polls for the boat to float this often, in ms.
   static constexpr unsigned HandBackPollMs = 25;
 
@@ -39,10 +39,10 @@ class HeroF : public Actor {
   HeroF();
   ~HeroF() override;
 
-  rt::MovieClip* eyes = nullptr;             ///< her eyes (may be absent)
-  rt::DisplayObject* spot = nullptr;         ///< the tip of her rod, in her own coordinates
-  std::shared_ptr<LadyBug> Target;           ///< the ladybug being fetched
-  std::shared_ptr<GameObject> string;        ///< the free end of the line, in "Back"
+  rt::MovieClip* eyes = nullptr;       ///< her eyes (may be absent)
+  rt::DisplayObject* spot = nullptr;   ///< the tip of her rod, in her own coordinates
+  std::shared_ptr<LadyBug> Target;     ///< the ladybug being fetched
+  std::shared_ptr<GameObject> string;  ///< the free end of the line, in "Back"
 
   /// "idle" 30 ms a frame, "throw" 100 ms, "pick" 100 ms; none loops.
   void InitAnimStates() override;
@@ -69,9 +69,9 @@ class HeroF : public Actor {
   void drawLine();
 
   Thread handBack_{HandBackPollMs};
-  rt::Timer cast_{CastDelayMs, 1};  // from the hand-over to the cast
+  rt::Timer cast_{CastDelayMs, 1};       // from the hand-over to the cast
   std::shared_ptr<GameObject> lineEnd_;  // the line end of every cast, made once
-  std::weak_ptr<LadyBug> casting_;  // the ladybug handed over, until the cast
-  rt::GraphicsPath line_;     // the one path of the line, redrawn in place
+  std::weak_ptr<LadyBug> casting_;       // the ladybug handed over, until the cast
+  rt::GraphicsPath line_;                // the one path of the line, redrawn in place
   bool lineShown_ = false;
 };

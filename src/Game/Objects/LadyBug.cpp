@@ -8,6 +8,7 @@
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameConst.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameState.hpp"
 #include "Game/LadyBugHits.hpp"
 #include "Game/LadyBugStep.hpp"
@@ -22,7 +23,6 @@
 #include "Game/ScoreSystem.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/ComboNotif.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Time/Clock.hpp"
 
@@ -178,7 +178,8 @@ void LadyBug::WaterBehavior() {
     ComboNotif::Show("Combo x " + std::to_string(flowerThisThrow));
     ScoreSystem::MaxCombo = flowerThisThrow;
   }
-  Splash::At<SplashBig>(*this, {Pos.x, 540}, false, GameSession::currentLevel ? &GameSession::currentLevel->bigSplashes : nullptr);
+  Splash::At<SplashBig>(*this, {Pos.x, 540}, false,
+                        GameSession::currentLevel ? &GameSession::currentLevel->bigSplashes : nullptr);
   SoundSystem::PlaySound(Sounds::snd_WaterSplash);
   Acceleration.y = 0;
 

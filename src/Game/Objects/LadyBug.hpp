@@ -30,17 +30,17 @@ class LadyBug : public Actor {
   LadyBug();
   ~LadyBug() override;
 
-  rt::DisplayObject* safeBelt = nullptr;  ///< the life belt of the art; its visibility is WaterSafeBelt
-  bool beingPicked = false;               ///< the heroine's line is attached
-  std::optional<rt::Point> oldPos;        ///< position at the end of the previous update
-  double flyTime = 0;                     ///< ms since the throw, not counting time carried by a pig
-  rt::Timer animThread{250, 0};           ///< the floating animation: "wave" or "idle" every 250 ms
+  rt::DisplayObject* safeBelt = nullptr;             ///< the life belt of the art; its visibility is WaterSafeBelt
+  bool beingPicked = false;                          ///< the heroine's line is attached
+  std::optional<rt::Point> oldPos;                   ///< position at the end of the previous update
+  double flyTime = 0;                                ///< ms since the throw, not counting time carried by a pig
+  rt::Timer animThread{250, 0};                      ///< the floating animation: "wave" or "idle" every 250 ms
   double bounceRate = LadyBugStep::BounceStart;      ///< current boat-bounce factor
   double bounceStep = LadyBugStep::BounceStep;       ///< decrease per boat bounce
   double bounceThreshold = LadyBugStep::BounceLast;  ///< final factor: the boat no longer bounces it
-  int flowerThisThrow = 0;                ///< flowers gathered in this throw
-  bool transported = false;               ///< a pig carries it
-  bool thrownByPig = false;               ///< the current flight was thrown by a pig
+  int flowerThisThrow = 0;                           ///< flowers gathered in this throw
+  bool transported = false;                          ///< a pig carries it
+  bool thrownByPig = false;                          ///< the current flight was thrown by a pig
 
   /// False while flying, true once the throw has ended in the water (the belt shows).
   [[nodiscard]] bool WaterSafeBelt() const;

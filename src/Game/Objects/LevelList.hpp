@@ -4,14 +4,15 @@
 // teardown empties them; during play a creature that leaves the scene stays listed until the
 // teardown (off screen it overlaps nothing).
 //
-//   void Fish::Remove() { const auto keep = self(); GameObject::Remove(); LeaveLevelList(*this, &BasicLevel::fishBin); }
+//   void Fish::Remove() { const auto keep = self(); GameObject::Remove(); LeaveLevelList(*this, &BasicLevel::fishBin);
+//   }
 
 #include <memory>
 #include <vector>
 
 #include "Game/BasicLevel.hpp"
-#include "Game/GameState.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/GameState.hpp"
 
 /// Outside play, takes `creature` out of the current level's `list` (a removed one is simply
 /// not found). The caller holds the creature while this runs: the list may own the last

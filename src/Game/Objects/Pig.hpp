@@ -18,17 +18,17 @@ class LadyBug;
 
 class Pig : public GameObject {
  public:
-  static constexpr double CarrySpeed = 2.5;   ///< horizontal speed towards the destination
-  static constexpr double ThrowSpeed = 14;    ///< speed of the ladybug thrown at the flower
-  static constexpr double CarryOffset = 109;  ///< the ladybug hangs this far below the pig
-  static constexpr double DropWithin = 10;    ///< drops the ladybug this close to the destination
+  static constexpr double CarrySpeed = 2.5;       ///< horizontal speed towards the destination
+  static constexpr double ThrowSpeed = 14;        ///< speed of the ladybug thrown at the flower
+  static constexpr double CarryOffset = 109;      ///< the ladybug hangs this far below the pig
+  static constexpr double DropWithin = 10;        ///< drops the ladybug this close to the destination
   static constexpr unsigned ThrowDelayMs = 500;   ///< from stopping to the throw
   static constexpr unsigned ClimbDelayMs = 1000;  ///< from the throw to climbing away
 
-  rt::DisplayObject* colArea = nullptr;    ///< the grab zone, the editor-placed child "colArea"
-  std::optional<rt::Point> destination;    ///< above the flower it carries the ladybug to
-  bool droppingBug = false;                ///< it has let go (or is about to); never clears
-  std::shared_ptr<LadyBug> target;         ///< the ladybug it carries, or none
+  rt::DisplayObject* colArea = nullptr;  ///< the grab zone, the editor-placed child "colArea"
+  std::optional<rt::Point> destination;  ///< above the flower it carries the ladybug to
+  bool droppingBug = false;              ///< it has let go (or is about to); never clears
+  std::shared_ptr<LadyBug> target;       ///< the ladybug it carries, or none
 
   /// At (-100, -500), flying right at 2.
   Pig();

@@ -7,8 +7,14 @@
 
 class BirdFeathers final : public ExplosionEffect {
  public:
-  static constexpr ExplosionRecipe Recipe{
-      .SkinClass = "BirdFeathersSource", .Life = 1000, .MaxSize = 2, .SSRand = 0.8,
-      .StartAcceleration = {-5, -5}, .EndAcceleration = {0, 0}, .ZPos = 1, .Power = 1, .Strength = 25};
+  static constexpr ExplosionRecipe Recipe{.SkinClass = "BirdFeathersSource",
+                                          .Life = 1000,
+                                          .MaxSize = 2,
+                                          .SSRand = 0.8,
+                                          .StartAcceleration = {-5, -5},
+                                          .EndAcceleration = {0, 0},
+                                          .ZPos = 1,
+                                          .Power = 1,
+                                          .Strength = 25};
   explicit BirdFeathers(const std::shared_ptr<GameObject>& obj) : ExplosionEffect(obj, Recipe) {}
 };

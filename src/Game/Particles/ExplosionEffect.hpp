@@ -18,15 +18,15 @@
 
 /// What sets one burst apart.
 struct ExplosionRecipe {
-  const char* SkinClass;          ///< the particle art
-  int Life;                       ///< ms
-  double MaxSize;                 ///< end scale before its random factor (birth scale: 1)
-  double SSRand;                  ///< random factor of the birth scale
-  rt::Point StartAcceleration;    ///< drift term at birth (negative: pushed on)
-  rt::Point EndAcceleration;      ///< drift term at the end of life
-  int ZPos;                       ///< carried along; nothing reads it
-  int Power;                      ///< the largest birth speed per axis, units per tick
-  int Strength;                   ///< particles in the burst
+  const char* SkinClass;        ///< the particle art
+  int Life;                     ///< ms
+  double MaxSize;               ///< end scale before its random factor (birth scale: 1)
+  double SSRand;                ///< random factor of the birth scale
+  rt::Point StartAcceleration;  ///< drift term at birth (negative: pushed on)
+  rt::Point EndAcceleration;    ///< drift term at the end of life
+  int ZPos;                     ///< carried along; nothing reads it
+  int Power;                    ///< the largest birth speed per axis, units per tick
+  int Strength;                 ///< particles in the burst
 };
 
 class ExplosionEffect : public ParticleEffect {

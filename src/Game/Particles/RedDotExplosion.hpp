@@ -6,8 +6,14 @@
 
 class RedDotExplosion final : public ExplosionEffect {
  public:
-  static constexpr ExplosionRecipe Recipe{
-      .SkinClass = "tape", .Life = 2000, .MaxSize = 1, .SSRand = 0.7,
-      .StartAcceleration = {10, 10}, .EndAcceleration = {5, 5}, .ZPos = 0, .Power = 5, .Strength = 60};
+  static constexpr ExplosionRecipe Recipe{.SkinClass = "tape",
+                                          .Life = 2000,
+                                          .MaxSize = 1,
+                                          .SSRand = 0.7,
+                                          .StartAcceleration = {10, 10},
+                                          .EndAcceleration = {5, 5},
+                                          .ZPos = 0,
+                                          .Power = 5,
+                                          .Strength = 60};
   explicit RedDotExplosion(const std::shared_ptr<GameObject>& obj) : ExplosionEffect(obj, Recipe) {}
 };

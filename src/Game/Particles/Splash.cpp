@@ -3,15 +3,16 @@
 #include <stdexcept>
 
 #include "Engine/Particles/ParticleManager.hpp"
-#include "Game/GameState.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/GameState.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 
 Splash::Splash(std::string_view symbol) : Actor(artOf(symbol)) {}
 
 std::shared_ptr<const rt::Timeline> Splash::artOf(std::string_view symbol) {
   const rt::SymbolLibrary* library = ParticleManager::getInstance().Skins.Library();
-  if (!library) throw std::runtime_error("splash '" + std::string(symbol) + "': no symbol library to take its art from");
+  if (!library)
+    throw std::runtime_error("splash '" + std::string(symbol) + "': no symbol library to take its art from");
   return library->timeline(symbol);
 }
 

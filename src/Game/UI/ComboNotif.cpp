@@ -38,8 +38,7 @@ std::shared_ptr<ComboNotif> ComboNotif::Show(const std::string& text) {
   notifSlot[notice->slot_] = 1;
   GameSession::game->addChild(notice);
 
-  rt::Tween::to(notice, slideX, OffscreenX, OffscreenX - notice->width(), SlideSeconds, true,
-                rt::Easing::elasticOut);
+  rt::Tween::to(notice, slideX, OffscreenX, OffscreenX - notice->width(), SlideSeconds, true, rt::Easing::elasticOut);
   std::weak_ptr<ComboNotif> weak = notice;
   // Detached: the slot must be freed even when the notice went with its level.
   Thread::Sleep(ShownMs, [weak, slot = notice->slot_] {

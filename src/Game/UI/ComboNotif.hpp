@@ -19,10 +19,10 @@ class TextField;
 class ComboNotif : public rt::MovieClip {
  public:
   static constexpr std::size_t SlotCount = 10;
-  static constexpr double OffscreenX = 801;   ///< just beyond the right edge of the 800-unit screen
-  static constexpr double FirstRowY = 50;     ///< y of row 0; row n is n notice heights lower
-  static constexpr double SlideSeconds = 2;   ///< each slide, elastic ease-out
-  static constexpr unsigned ShownMs = 4000;   ///< from the notice's creation to its slide out
+  static constexpr double OffscreenX = 801;  ///< just beyond the right edge of the 800-unit screen
+  static constexpr double FirstRowY = 50;    ///< y of row 0; row n is n notice heights lower
+  static constexpr double SlideSeconds = 2;  ///< each slide, elastic ease-out
+  static constexpr unsigned ShownMs = 4000;  ///< from the notice's creation to its slide out
 
   /// The rows: 0 free, 1 taken. A row is taken from a notice's creation until its slide out
   /// begins (the notice itself is gone about 2 s later).

@@ -1,8 +1,8 @@
 #include "Game/UI/ConfirmDlg.hpp"
 
+#include "Game/GameSession.hpp"
 #include "Game/ScoreSystem.hpp"
 #include "Game/UI/LevelsScreen.hpp"
-#include "Game/GameSession.hpp"
 
 void ConfirmDlg::Show() {
   if (Visible) return;

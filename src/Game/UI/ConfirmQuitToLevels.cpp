@@ -2,8 +2,8 @@
 
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Game/GameSettings.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/GameSettings.hpp"
 
 namespace {
 

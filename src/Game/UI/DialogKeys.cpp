@@ -4,8 +4,8 @@
 
 #include "Engine/Tools/KeyManager.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Game/UI/Overlay.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/UI/Overlay.hpp"
 
 void DialogKeys::Bind(KeyManager& keys) {
   keys.Add("Back", "Esc", [] { Back(); });

@@ -36,10 +36,10 @@ class HelpScreen final : public ShownOverlay<HelpScreen> {
 
   bool Cancel() override;
 
-  rt::MovieClip* help = nullptr;      ///< the pages, placed in the art
-  BasicButton* closeBtn = nullptr;    ///< placed in the art
-  BasicButton* nextBtn = nullptr;     ///< placed in the art
-  BasicButton* prevBtn = nullptr;     ///< placed in the art
+  rt::MovieClip* help = nullptr;    ///< the pages, placed in the art
+  BasicButton* closeBtn = nullptr;  ///< placed in the art
+  BasicButton* nextBtn = nullptr;   ///< placed in the art
+  BasicButton* prevBtn = nullptr;   ///< placed in the art
 
   [[nodiscard]] std::string className() const override { return "HelpScreen"; }
 

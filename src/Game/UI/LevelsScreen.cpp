@@ -14,6 +14,7 @@
 #include "Engine/Verlet/VerletStick.hpp"
 #include "Game/BasicLevel.hpp"
 #include "Game/GameConst.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/Objects/Bird.hpp"
 #include "Game/Objects/Boat.hpp"
@@ -26,7 +27,6 @@
 #include "Game/UI/ConfirmDlg.hpp"
 #include "Game/UI/HelpScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/TextField.hpp"
@@ -35,15 +35,15 @@
 
 namespace {
 
-constexpr int ClosedFrame = 1, DoneFrame = 2, NextFrame = 3;     // LevelButton
-constexpr int HintClosedFrame = 2, HintNextFrame = 3;  // ScoreHint (it opens on frame 1, the score)
+constexpr int ClosedFrame = 1, DoneFrame = 2, NextFrame = 3;  // LevelButton
+constexpr int HintClosedFrame = 2, HintNextFrame = 3;         // ScoreHint (it opens on frame 1, the score)
 constexpr int RestDepth = 10, BirdDepth = 40, LiftedDepth = 41;
 constexpr double LiftedScale = 1.3;
 constexpr unsigned RollOverCheckMs = 250;
-constexpr int RollOversForFun = 4;    // pointer-overs between two checks that win "Menu Fun"
-constexpr int RollOverForget = 5;     // what each check takes off the count
-constexpr double LetGoImpulse = 0.2;  // the push away from the pointer as it leaves a button
-constexpr double StartImpulse = 0.05; // the largest sideways push a hanging button starts with
+constexpr int RollOversForFun = 4;     // pointer-overs between two checks that win "Menu Fun"
+constexpr int RollOverForget = 5;      // what each check takes off the count
+constexpr double LetGoImpulse = 0.2;   // the push away from the pointer as it leaves a button
+constexpr double StartImpulse = 0.05;  // the largest sideways push a hanging button starts with
 // The sway of the columns: a hanging point keeps this share of its swing from frame to frame,
 // so a push dies away within a few seconds.
 constexpr double SwayDamping = 0.985;
@@ -57,7 +57,8 @@ rt::MovieClip* buttonOf(const VerletPoint& p) {
 }
 
 bool completed(int level) {
-  return std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), level) != GameSession::GameProgress.end();
+  return std::find(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), level) !=
+         GameSession::GameProgress.end();
 }
 
 void takeHintAway() {
@@ -166,7 +167,8 @@ void LevelsScreen::build() {
   const int columns = (GameConst::NUMBER_OF_LEVELS + perColumn - 1) / perColumn;
   columns_.reserve(std::size_t(columns));
   for (int i = 0; i < columns; ++i) CreateColumn(ColumnX + ColumnGap * i, ColumnY, perColumn);
-  if (const auto& palette = GameArt::Library().palette(); palette.contains("outline")) stringColor_ = palette.at("outline");
+  if (const auto& palette = GameArt::Library().palette(); palette.contains("outline"))
+    stringColor_ = palette.at("outline");
   swayHook_ = cam.AddUpdateHook([this](double step) { sway(step); });
 
   if (notWorking && ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_BrokenButton)) {

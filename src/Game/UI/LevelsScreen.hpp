@@ -106,6 +106,6 @@ class LevelsScreen : public rt::MovieClip {
   int levelCounter_ = 0;
   std::vector<Column> columns_;
   std::unique_ptr<Thread> rollOverCheck_;
-  std::uint64_t swayHook_ = 0;  // the camera hook that swings the columns; 0 none
+  std::uint64_t swayHook_ = 0;      // the camera hook that swings the columns; 0 none
   rt::Rgb stringColor_ = 0x4a2c2a;  // the strings, in the palette's outline
 };

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "Engine/Tools/Thread.hpp"
-#include "Game/Objects/GameArt.hpp"
 #include "Game/GameSession.hpp"
+#include "Game/Objects/GameArt.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Display/DisplayObjectContainer.hpp"
 #include "Runtime/Time/Tween.hpp"
@@ -50,9 +50,11 @@ void LogoScreen::Reset() {
 }
 
 std::shared_ptr<rt::Tween> LogoScreen::fade(double from, double to) {
-  auto tween = rt::Tween::create([](double a) {
-    if (logo) logo->alpha(a);
-  }, from, to, FadeSeconds, true);
+  auto tween = rt::Tween::create(
+      [](double a) {
+        if (logo) logo->alpha(a);
+      },
+      from, to, FadeSeconds, true);
   tween->onStep = [](rt::Tween& t) {
     if (!logo) t.stop();
   };

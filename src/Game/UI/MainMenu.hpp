@@ -24,8 +24,8 @@ class Present;
 
 class MainMenu : public rt::MovieClip {
  public:
-  static constexpr int WaterSamples = 41;        ///< samples of each live strip
-  static constexpr int WaterSampleWidth = 20;    ///< 41 x 20 spans the 800-unit screen
+  static constexpr int WaterSamples = 41;      ///< samples of each live strip
+  static constexpr int WaterSampleWidth = 20;  ///< 41 x 20 spans the 800-unit screen
   static constexpr int WaterDepth = 90;
   static constexpr int WaterModulation = 10;
   static constexpr int WaterWaveAmp = 5;
@@ -35,10 +35,10 @@ class MainMenu : public rt::MovieClip {
   static constexpr double BoatSink = 15;         ///< the boat's keel sits this far below the third strip's top
   static constexpr double BoatSpeed = 1;
   static constexpr double BirdSpeed = 1.5;
-  static constexpr double BirdTop = 100;         ///< the bird flies between y 100 and 200
+  static constexpr double BirdTop = 100;  ///< the bird flies between y 100 and 200
   static constexpr double BirdBand = 100;
-  static constexpr double PresentDrop = 30;      ///< the present hangs this far below the bird
-  static constexpr double ReentryReach = 150;    ///< boat and bird come back up to this far beyond the left edge
+  static constexpr double PresentDrop = 30;    ///< the present hangs this far below the bird
+  static constexpr double ReentryReach = 150;  ///< boat and bird come back up to this far beyond the left edge
   static constexpr unsigned QualityDelayMs = 1000;
   static constexpr unsigned WelcomeDelayMs = 2000;
 

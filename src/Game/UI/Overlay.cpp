@@ -19,8 +19,8 @@ void Overlay::SlideIn() {
   const double top = -height();
   y(top);
   auto weak = std::weak_ptr<Overlay>(std::static_pointer_cast<Overlay>(self()));
-  slide_ = rt::Tween::to(weak, [](Overlay& o, double v) { o.y(v); }, top, 0, SlideSeconds, true,
-                         rt::Easing::elasticOut);
+  slide_ = rt::Tween::to(
+      weak, [](Overlay& o, double v) { o.y(v); }, top, 0, SlideSeconds, true, rt::Easing::elasticOut);
 }
 
 void Overlay::TakeOff() {

@@ -12,6 +12,7 @@
 #include "Engine/Tools/HelpersUtils.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/BasicLevel.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameSettings.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/GameArt.hpp"
@@ -21,7 +22,6 @@
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/LevelsScreen.hpp"
-#include "Game/GameSession.hpp"
 #include "Runtime/Display/TextField.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 #include "Runtime/Time/Easing.hpp"
@@ -72,7 +72,8 @@ void ResultsScreen::build(int level) {
 
   scoreLbl->text(ScoreSystem::ScoreFormatted());
   const HelpersUtils& format = HelpersUtils::getInstance();
-  const bool hasBest = ScoreSystem::MaxScores && level >= 1 && level <= static_cast<int>(ScoreSystem::MaxScores->size());
+  const bool hasBest =
+      ScoreSystem::MaxScores && level >= 1 && level <= static_cast<int>(ScoreSystem::MaxScores->size());
   bestLbl->text(format.FormatComma(hasBest ? (*ScoreSystem::MaxScores)[static_cast<std::size_t>(level - 1)] : 0.0));
   totalLbl->text(ScoreSystem::FinalScoreFormatted());
   SoundSystem::FadeAndStop(Sounds::snd_WaterAmb, 100);
@@ -107,8 +108,9 @@ void ResultsScreen::dropLetter() {
   addChild(clip);
   const double restY = clip->y();
   clip->y(-clip->height());
-  drops_.push_back(rt::Tween::to(clip, [](rt::MovieClip& l, double v) { l.y(v); }, -clip->height(), restY,
-                                 DropSeconds, true, rt::Easing::elasticOut));
+  drops_.push_back(rt::Tween::to(
+      clip, [](rt::MovieClip& l, double v) { l.y(v); }, -clip->height(), restY, DropSeconds, true,
+      rt::Easing::elasticOut));
   if (!anchor_->Cam) return;
   anchor_->Pos = {clip->x() + LetterWidth / 2, restY};  // the burst comes from the letter
   FlowerExplosion(anchor_).Start(false);

@@ -1,9 +1,9 @@
 #pragma once
 // The results of a completed level, over the level: "Level Complete" dropped in letter by
 // letter (one clip "Letter" + capital each, a flower burst as each one comes) inside the
-// card's title band, the level's score, its best and the total, and the next button that leaves the level for the level selection. Opening it marks
-// the level completed, records its score and saves, so the progress holds even if the player
-// closes the game on it.
+// card's title band, the level's score, its best and the total, and the next button that leaves the level for the level
+// selection. Opening it marks the level completed, records its score and saves, so the progress holds even if the
+// player closes the game on it.
 //
 //   ResultsScreen::Show(level->Index);   // the hero's completion check, or after the finale
 //   ...
@@ -49,10 +49,10 @@ class ResultsScreen final : public rt::MovieClip {
   /// The next button: the level's teardown, Hide, the level selection.
   void Next();
 
-  BasicButton* nextBtn = nullptr;     ///< placed in the art
-  rt::TextField* scoreLbl = nullptr;  ///< placed in the art
-  rt::TextField* bestLbl = nullptr;   ///< placed in the art: the level's best score
-  rt::TextField* totalLbl = nullptr;  ///< placed in the art: the total of every level's best
+  BasicButton* nextBtn = nullptr;          ///< placed in the art
+  rt::TextField* scoreLbl = nullptr;       ///< placed in the art
+  rt::TextField* bestLbl = nullptr;        ///< placed in the art: the level's best score
+  rt::TextField* totalLbl = nullptr;       ///< placed in the art: the total of every level's best
   rt::DisplayObject* titleBand = nullptr;  ///< placed in the art: where the title goes
 
   /// Letter clips still to drop (none once the last has started).
@@ -74,5 +74,5 @@ class ResultsScreen final : public rt::MovieClip {
   std::vector<std::shared_ptr<rt::MovieClip>> letters_;
   std::vector<std::shared_ptr<rt::Tween>> drops_;  // held until the screen goes
   std::unique_ptr<Thread> letterTimer_;
-  std::shared_ptr<GameObject> anchor_;             // where the bursts start, in "default"
+  std::shared_ptr<GameObject> anchor_;  // where the bursts start, in "default"
 };

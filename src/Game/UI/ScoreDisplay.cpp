@@ -4,10 +4,10 @@
 #include <string>
 
 #include "Game/BasicLevel.hpp"
+#include "Game/GameSession.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/GameArt.hpp"
 #include "Game/ScoreSystem.hpp"
-#include "Game/GameSession.hpp"
 
 ScoreDisplay::ScoreDisplay() {
   setTimeline(GameArt::Timeline("ScorePanel"));

@@ -13,8 +13,8 @@
 
 class ScorePopup : public GameObject {
  public:
-  static constexpr double RiseMs = 800;   ///< from launch to gone
-  static constexpr double RiseBy = 56;    ///< units it climbs over that time
+  static constexpr double RiseMs = 800;  ///< from launch to gone
+  static constexpr double RiseBy = 56;   ///< units it climbs over that time
   static constexpr double FontSize = 28;
   static constexpr double BoxWidth = 160, BoxHeight = 40;
 

@@ -68,14 +68,11 @@ void App::setAudioDevice(std::unique_ptr<AudioDevice> device) {
 }
 
 RuntimeServices App::services() {
-  return {.mixer = &mixer_,
-          .sounds = &sounds_,
-          .symbols = symbols_.get(),
-          .settings = &settings_,
-          .pixelsPerUnit = [this] {
-            const Matrix m = stageToPixels();
-            return std::max(std::abs(m.a), std::abs(m.d));
-          }};
+  return {
+      .mixer = &mixer_, .sounds = &sounds_, .symbols = symbols_.get(), .settings = &settings_, .pixelsPerUnit = [this] {
+        const Matrix m = stageToPixels();
+        return std::max(std::abs(m.a), std::abs(m.d));
+      }};
 }
 
 void App::setPixelSize(int w, int h) {
@@ -135,10 +132,22 @@ void App::resumeTime() {
 nlohmann::json App::state() const {
   using nlohmann::json;
   // Every field the dump promises, null until the part of the game that owns it fills it in.
-  json s = {{"time_ms", std::int64_t(clock::now())}, {"frames", loop_.frames()}, {"screen", nullptr},  {"gameState", nullptr},
-            {"level", nullptr},        {"score", nullptr},          {"multiplier", nullptr}, {"finalScore", nullptr},
-            {"progress", nullptr},     {"maxScores", nullptr},      {"achievements", nullptr}, {"flowersLeft", nullptr},
-            {"ladybug", nullptr},      {"boat", nullptr},           {"camera", nullptr},   {"muted", nullptr},
+  json s = {{"time_ms", std::int64_t(clock::now())},
+            {"frames", loop_.frames()},
+            {"screen", nullptr},
+            {"gameState", nullptr},
+            {"level", nullptr},
+            {"score", nullptr},
+            {"multiplier", nullptr},
+            {"finalScore", nullptr},
+            {"progress", nullptr},
+            {"maxScores", nullptr},
+            {"achievements", nullptr},
+            {"flowersLeft", nullptr},
+            {"ladybug", nullptr},
+            {"boat", nullptr},
+            {"camera", nullptr},
+            {"muted", nullptr},
             {"paused", !active_}};
   if (stateFields) stateFields(s);
   return s;

@@ -95,24 +95,30 @@ constexpr std::array kOptionInfos = {
     OptionInfo{"version", "", "", "show the version and exit", setSwitch<&Options::version>},
     OptionInfo{"fullscreen", "", "", "start fullscreen (desktop; not with --window)", setSwitch<&Options::fullscreen>},
     OptionInfo{"window", "WxH", kWindow, "window size in pixels (desktop; default 800x600)", setWindow},
-    OptionInfo{"stretch", "", "", "fill the window, not keeping the 4:3 shape (default: bars)", setSwitch<&Options::stretch>},
+    OptionInfo{"stretch", "", "", "fill the window, not keeping the 4:3 shape (default: bars)",
+               setSwitch<&Options::stretch>},
     OptionInfo{"mute", "", "", "start muted", setSwitch<&Options::mute>},
-    OptionInfo{"data-dir", "DIR", kDir, "where saves and settings live (default $XDG_DATA_HOME/ladybug-bay)", setPath<&Options::dataDir>},
+    OptionInfo{"data-dir", "DIR", kDir, "where saves and settings live (default $XDG_DATA_HOME/ladybug-bay)",
+               setPath<&Options::dataDir>},
     OptionInfo{"log", "FILE", kFile, "also write the debug log to FILE", setPath<&Options::logFile>},
     OptionInfo{"frame-log", "FILE", kFile, "write each frame's start, update, draw and present times (CSV, ms) to FILE",
                setPath<&Options::frameLog>},
     OptionInfo{"verbose", "", "", "also show the log's info lines on the terminal", setSwitch<&Options::verbose>},
     OptionInfo{"fps", "", "", "show the performance overlay", setSwitch<&Options::fps>},
     OptionInfo{"headless", "", "", "no window, no audio device, virtual clock", setSwitch<&Options::headless>},
-    OptionInfo{"render", "", "", "headless: draw every frame even when no screenshot is due", setSwitch<&Options::render>},
+    OptionInfo{"render", "", "", "headless: draw every frame even when no screenshot is due",
+               setSwitch<&Options::render>},
     OptionInfo{"seed", "N", kSeed, "seed the random source (default: from the clock)", setSeed},
     OptionInfo{"script", "FILE", kFile, "play an input script (see below)", setPath<&Options::script>},
     OptionInfo{"until", "MS", kMs, "stop after MS milliseconds of the run (paused time too)", setUntil},
     OptionInfo{"dump-state", "FILE", kFile, "write the state as JSON when the run ends", setPath<&Options::dumpState>},
-    OptionInfo{"screenshot", "MS:FILE", kShot, "write a PNG of the frame shown MS ms into the run (repeatable)", addScreenshot},
+    OptionInfo{"screenshot", "MS:FILE", kShot, "write a PNG of the frame shown MS ms into the run (repeatable)",
+               addScreenshot},
     OptionInfo{"start-level", "N", kLevel, "skip the menus and start level N (1 to 30)", setStartLevel},
-    OptionInfo{"autoplay", "", "", "a bot plays the open levels (headless: as fast as it can)", setSwitch<&Options::autoplay>},
-    OptionInfo{"record", "FILE", kFile, "record the input of the run with its seed into FILE", setPath<&Options::record>},
+    OptionInfo{"autoplay", "", "", "a bot plays the open levels (headless: as fast as it can)",
+               setSwitch<&Options::autoplay>},
+    OptionInfo{"record", "FILE", kFile, "record the input of the run with its seed into FILE",
+               setPath<&Options::record>},
     OptionInfo{"replay", "FILE", kFile, "replay a recorded run exactly (not with --record)", setPath<&Options::replay>},
     OptionInfo{"unlock-all", "", "", "open every level", setSwitch<&Options::unlockAll>},
     OptionInfo{"logo", "", "", "show the logo screen before the main menu", setSwitch<&Options::logo>},
@@ -154,7 +160,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args) {
 
     std::string_view value;
     if (option->meta.empty()) {
-      if (eq != std::string_view::npos) return fail(fmt::format("--{}: expected no value, got '{}'", name, arg.substr(eq + 1)));
+      if (eq != std::string_view::npos)
+        return fail(fmt::format("--{}: expected no value, got '{}'", name, arg.substr(eq + 1)));
     } else if (eq != std::string_view::npos) {
       value = arg.substr(eq + 1);
     } else {

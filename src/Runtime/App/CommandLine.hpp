@@ -32,30 +32,30 @@ struct Screenshot {
 
 /// What the command line asked for. An unset field means "the default".
 struct Options {
-  bool help = false;                      // --help: print the usage and exit
-  bool version = false;                   // --version: print the version and exit
-  bool fullscreen = false;                // --fullscreen (never together with `window`)
-  std::optional<WindowSize> window;       // --window WxH (desktop; default 800 × 600)
-  bool stretch = false;                   // --stretch: fill the window, not keeping the 4:3 shape
-  bool mute = false;                      // --mute: start muted
-  std::optional<std::string> dataDir;     // --data-dir DIR (default $XDG_DATA_HOME/ladybug-bay)
-  std::optional<std::string> logFile;     // --log FILE: the debug log also goes there
-  std::optional<std::string> frameLog;    // --frame-log FILE: each frame's times as CSV
-  bool verbose = false;                   // --verbose: info lines on the terminal too
-  bool fps = false;                       // --fps: the performance overlay
-  bool headless = false;                  // --headless: no window, no audio device, virtual clock
-  bool render = false;                    // --render: headless, draw every frame
-  std::optional<std::uint64_t> seed;      // --seed N (default: from the clock)
-  std::optional<std::string> script;      // --script FILE: an input script to play
-  std::optional<std::int64_t> untilMs;    // --until MS: stop after MS ms of the run (>= 0)
-  std::optional<std::string> dumpState;   // --dump-state FILE: the state as JSON at the end
-  std::vector<Screenshot> screenshots;    // --screenshot MS:FILE, in the order given
-  std::optional<int> startLevel;          // --start-level N, 1..30: skip the menus
-  bool autoplay = false;                  // --autoplay: a bot plays the open levels
-  std::optional<std::string> record;      // --record FILE (never together with `replay`)
-  std::optional<std::string> replay;      // --replay FILE
-  bool unlockAll = false;                 // --unlock-all: every level open
-  bool logo = false;                      // --logo: show the logo screen before the menu
+  bool help = false;                     // --help: print the usage and exit
+  bool version = false;                  // --version: print the version and exit
+  bool fullscreen = false;               // --fullscreen (never together with `window`)
+  std::optional<WindowSize> window;      // --window WxH (desktop; default 800 × 600)
+  bool stretch = false;                  // --stretch: fill the window, not keeping the 4:3 shape
+  bool mute = false;                     // --mute: start muted
+  std::optional<std::string> dataDir;    // --data-dir DIR (default $XDG_DATA_HOME/ladybug-bay)
+  std::optional<std::string> logFile;    // --log FILE: the debug log also goes there
+  std::optional<std::string> frameLog;   // --frame-log FILE: each frame's times as CSV
+  bool verbose = false;                  // --verbose: info lines on the terminal too
+  bool fps = false;                      // --fps: the performance overlay
+  bool headless = false;                 // --headless: no window, no audio device, virtual clock
+  bool render = false;                   // --render: headless, draw every frame
+  std::optional<std::uint64_t> seed;     // --seed N (default: from the clock)
+  std::optional<std::string> script;     // --script FILE: an input script to play
+  std::optional<std::int64_t> untilMs;   // --until MS: stop after MS ms of the run (>= 0)
+  std::optional<std::string> dumpState;  // --dump-state FILE: the state as JSON at the end
+  std::vector<Screenshot> screenshots;   // --screenshot MS:FILE, in the order given
+  std::optional<int> startLevel;         // --start-level N, 1..30: skip the menus
+  bool autoplay = false;                 // --autoplay: a bot plays the open levels
+  std::optional<std::string> record;     // --record FILE (never together with `replay`)
+  std::optional<std::string> replay;     // --replay FILE
+  bool unlockAll = false;                // --unlock-all: every level open
+  bool logo = false;                     // --logo: show the logo screen before the menu
 };
 
 class CommandLine {

@@ -132,7 +132,8 @@ ParsedScript InputScript::parseText(std::string_view text, std::string_view name
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     ++lineNo;
     if (line.size() > kMaxLine)
-      return {std::nullopt, fmt::format("{}:{}: a line of more than {} characters; no script has one", name, lineNo, kMaxLine)};
+      return {std::nullopt,
+              fmt::format("{}:{}: a line of more than {} characters; no script has one", name, lineNo, kMaxLine)};
 
     Fields fields(line);
     auto fail = [&](std::string_view expected, std::string_view found) {
@@ -143,8 +144,10 @@ ParsedScript InputScript::parseText(std::string_view text, std::string_view name
 
     InputEvent e;
     if (!parseWhole(timeField, e.timeMs)) return fail("a time in ms", timeField);
-    if (e.timeMs > kMaxTimeMs) return fail(fmt::format("a time of at most {} ms (a day of play)", kMaxTimeMs), timeField);
-    if (e.timeMs < lastMs) return fail(fmt::format("a time of {} ms or later (times never go back)", lastMs), timeField);
+    if (e.timeMs > kMaxTimeMs)
+      return fail(fmt::format("a time of at most {} ms (a day of play)", kMaxTimeMs), timeField);
+    if (e.timeMs < lastMs)
+      return fail(fmt::format("a time of {} ms or later (times never go back)", lastMs), timeField);
     lastMs = e.timeMs;
 
     const std::string_view eventField = fields.next();
@@ -172,7 +175,9 @@ ParsedScript InputScript::parseText(std::string_view text, std::string_view name
 }
 
 ParsedScript InputScript::parseFile(const std::string& path) {
-  auto cannotRead = [&] { return ParsedScript{std::nullopt, fmt::format("{}: cannot read: {}", path, std::strerror(errno))}; };
+  auto cannotRead = [&] {
+    return ParsedScript{std::nullopt, fmt::format("{}: cannot read: {}", path, std::strerror(errno))};
+  };
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) return cannotRead();
@@ -194,18 +199,23 @@ std::string InputScript::format(const std::vector<InputEvent>& events, std::opti
   std::int64_t lastMs = 0;
   for (const InputEvent& e : events) {
     const KindInfo& info = infoOf(e.kind);
-    if (e.timeMs < lastMs) throw std::invalid_argument(fmt::format("input script: time {} ms is below 0 or before the event ahead of it", e.timeMs));
-    if (e.timeMs > kMaxTimeMs) throw std::invalid_argument(fmt::format("input script: time {} ms is more than a day into the run", e.timeMs));
+    if (e.timeMs < lastMs)
+      throw std::invalid_argument(
+          fmt::format("input script: time {} ms is below 0 or before the event ahead of it", e.timeMs));
+    if (e.timeMs > kMaxTimeMs)
+      throw std::invalid_argument(fmt::format("input script: time {} ms is more than a day into the run", e.timeMs));
     lastMs = e.timeMs;
     std::string line = fmt::format("{:>7} {:<10}", e.timeMs, info.name);
     if (info.coordinates == 2) {
       if (!std::isfinite(e.x) || !std::isfinite(e.y))
-        throw std::invalid_argument(fmt::format("input script: {} at {} ms is not at a finite point", info.name, e.timeMs));
+        throw std::invalid_argument(
+            fmt::format("input script: {} at {} ms is not at a finite point", info.name, e.timeMs));
       // fmt writes the shortest text that reads back as the same double.
       line += fmt::format(" {} {}", e.x, e.y);
     }
     if (info.key) {
-      if (!isKey(e.key)) throw std::invalid_argument(fmt::format("input script: no script can name the key '{}'", e.key));
+      if (!isKey(e.key))
+        throw std::invalid_argument(fmt::format("input script: no script can name the key '{}'", e.key));
       line += " " + e.key;
     }
     while (line.back() == ' ') line.pop_back();

@@ -11,10 +11,10 @@
 //   9000   deactivate
 //
 // Times never go back down the file, and no event is more than a day (86,400,000 ms) into the
-// run; a script is at most 64 MiB, its lines at most 1024 characters. The events: move, down, up, click, dblclick X Y (the
-// pointer); key K, keyup K, where K is a single printable character or one of the names Escape,
-// Enter, Space, Left, Right, Up, Down, F11, Tab, Backspace; deactivate and activate (the window
-// losing and regaining focus); quit (ends the run).
+// run; a script is at most 64 MiB, its lines at most 1024 characters. The events: move, down, up, click, dblclick X Y
+// (the pointer); key K, keyup K, where K is a single printable character or one of the names Escape, Enter, Space,
+// Left, Right, Up, Down, F11, Tab, Backspace; deactivate and activate (the window losing and regaining focus); quit
+// (ends the run).
 
 #include <cstdint>
 #include <optional>
@@ -29,9 +29,9 @@ struct InputEvent {
 
   std::int64_t timeMs = 0;  // game time, >= 0
   Kind kind = Kind::Move;
-  double x = 0;             // pointer events: logical coordinates
+  double x = 0;  // pointer events: logical coordinates
   double y = 0;
-  std::string key;          // Key, KeyUp: "m", "Escape", ...
+  std::string key;  // Key, KeyUp: "m", "Escape", ...
 
   bool operator==(const InputEvent&) const = default;
 };

@@ -17,13 +17,13 @@ struct AudioMixer::Voice {
   const float* samples = nullptr;  // a sound in memory
   SoundStream* stream = nullptr;   // or a streamed one
   int channels = 1;
-  std::int64_t frames = 0;         // length of the sound
-  std::int64_t pos = 0;            // frame of the sound that plays next
+  std::int64_t frames = 0;  // length of the sound
+  std::int64_t pos = 0;     // frame of the sound that plays next
   int loopsLeft = 0;
-  float gain[2] = {0, 0};          // left and right gain now
-  float target[2] = {0, 0};        // where the ramp goes
-  float step[2] = {0, 0};          // per frame while ramping
-  int rampLeft = 0;                // frames of ramp still to go
+  float gain[2] = {0, 0};    // left and right gain now
+  float target[2] = {0, 0};  // where the ramp goes
+  float step[2] = {0, 0};    // per frame while ramping
+  int rampLeft = 0;          // frames of ramp still to go
 };
 
 // A voice as the main thread sees it.
@@ -149,11 +149,12 @@ SoundChannel AudioMixer::play(std::shared_ptr<const SoundData> sound, double sta
                               float pan) {
   if (!sound) return {};
   if (sound->sampleRate() != sampleRate_) {
-    log::warn("sound '{}' was made for {} Hz, the mixer runs at {} Hz; not played", sound->name(),
-              sound->sampleRate(), sampleRate_);
+    log::warn("sound '{}' was made for {} Hz, the mixer runs at {} Hz; not played", sound->name(), sound->sampleRate(),
+              sampleRate_);
     return {};
   }
-  const auto free = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.state == Slot::State::Free; });
+  const auto free =
+      std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.state == Slot::State::Free; });
   if (free == slots_.end()) {
     log::debug("sound '{}' dropped: all {} voices are busy", sound->name(), voiceCount_);
     return {};
@@ -198,9 +199,7 @@ void AudioMixer::stopAll() {
     if (slots_[i].state == Slot::State::Playing) stop(std::uint16_t(i), slots_[i].generation);
 }
 
-void AudioMixer::setMasterVolume(float volume) {
-  masterVolume_.store(clampVolume(volume), std::memory_order_relaxed);
-}
+void AudioMixer::setMasterVolume(float volume) { masterVolume_.store(clampVolume(volume), std::memory_order_relaxed); }
 
 void AudioMixer::pumpNotices() {
   Notice n;

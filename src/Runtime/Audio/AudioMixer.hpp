@@ -37,12 +37,12 @@ namespace rt {
 
 class AudioMixer {
  public:
-  static constexpr int kVoices = 64;     // plays that can sound at once
+  static constexpr int kVoices = 64;  // plays that can sound at once
   static constexpr int kMaxVoices = 1024;
   static constexpr int kForever = std::numeric_limits<int>::max();  // a repeat count that never runs out
-  static constexpr double kRampMs = 5;   // length of every volume, pan, stop and master ramp
-  static constexpr float kLimiterKnee = 0.7079f;     // −3 dBFS
-  static constexpr float kLimiterCeiling = 0.8913f;  // −1 dBFS, never reached
+  static constexpr double kRampMs = 5;                              // length of every volume, pan, stop and master ramp
+  static constexpr float kLimiterKnee = 0.7079f;                    // −3 dBFS
+  static constexpr float kLimiterCeiling = 0.8913f;                 // −1 dBFS, never reached
 
   explicit AudioMixer(int sampleRate = 44100, int voices = kVoices);
   ~AudioMixer();
@@ -112,8 +112,8 @@ class AudioMixer {
   int sampleRate_;
   int voiceCount_;
   int rampFrames_;
-  std::vector<Slot> slots_;       // main thread
-  std::vector<Voice> voices_;     // mixing thread
+  std::vector<Slot> slots_;           // main thread
+  std::vector<Voice> voices_;         // mixing thread
   std::unique_ptr<Status[]> status_;  // written by the mixing thread, read by the main thread
   std::unique_ptr<Queues> queues_;
   SoundStreamer streamer_;

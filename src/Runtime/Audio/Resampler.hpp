@@ -28,9 +28,9 @@ class Resampler final : public AudioDecoder {
   std::unique_ptr<AudioDecoder> source_;
   int channels_;
   int rate_;
-  std::int64_t frames_;          // output length, in output frames
-  std::int64_t next_ = 0;        // next output frame
-  std::vector<float> window_;    // source frames [windowStart_, windowStart_ + windowFrames_)
+  std::int64_t frames_;        // output length, in output frames
+  std::int64_t next_ = 0;      // next output frame
+  std::vector<float> window_;  // source frames [windowStart_, windowStart_ + windowFrames_)
   std::int64_t windowStart_ = 0;
   int windowFrames_ = 0;
   bool sourceEnded_ = false;

@@ -97,7 +97,8 @@ std::unique_ptr<WavDecoder> WavDecoder::open(const std::filesystem::path& file, 
   } else if (tag == kTagFloat && bits == 32) {
     d->encoding_ = Encoding::Float32;
   } else {
-    error = fmt::format("unsupported samples (format tag {}, {} bits): only 16-bit PCM and 32-bit float play", tag, bits);
+    error =
+        fmt::format("unsupported samples (format tag {}, {} bits): only 16-bit PCM and 32-bit float play", tag, bits);
     return nullptr;
   }
   if (channels != 1 && channels != 2) {

@@ -34,8 +34,8 @@ class WavDecoder final : public AudioDecoder {
   int sampleRate_ = 0;
   Encoding encoding_ = Encoding::Int16;
   std::int64_t frames_ = 0;
-  std::int64_t dataOffset_ = 0;  // bytes from the file start to the first sample
-  std::int64_t position_ = 0;    // next frame to read
+  std::int64_t dataOffset_ = 0;       // bytes from the file start to the first sample
+  std::int64_t position_ = 0;         // next frame to read
   std::vector<unsigned char> bytes_;  // raw samples of one read
 };
 

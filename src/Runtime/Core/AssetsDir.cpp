@@ -12,7 +12,8 @@ std::filesystem::path findAssetsDir(const std::filesystem::path& override) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-  const fs::path candidates[] = {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share" / "ladybug-bay"};
+  const fs::path candidates[] = {dir / "assets", dir.parent_path() / "assets",
+                                 dir.parent_path() / "share" / "ladybug-bay"};
   for (const fs::path& c : candidates)
     if (fs::is_regular_file(c / "fonts" / "ComicNeue-Regular.otf", ec)) return c;
   for (const fs::path& c : candidates)

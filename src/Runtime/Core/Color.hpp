@@ -16,9 +16,14 @@ struct ColorTransform {
 
   /// `inner` applied first, then this one.
   [[nodiscard]] ColorTransform concat(const ColorTransform& inner) const {
-    return {redMul * inner.redMul, greenMul * inner.greenMul, blueMul * inner.blueMul, alphaMul * inner.alphaMul,
-            redOff + redMul * inner.redOff, greenOff + greenMul * inner.greenOff,
-            blueOff + blueMul * inner.blueOff, alphaOff + alphaMul * inner.alphaOff};
+    return {redMul * inner.redMul,
+            greenMul * inner.greenMul,
+            blueMul * inner.blueMul,
+            alphaMul * inner.alphaMul,
+            redOff + redMul * inner.redOff,
+            greenOff + greenMul * inner.greenOff,
+            blueOff + blueMul * inner.blueOff,
+            alphaOff + alphaMul * inner.alphaOff};
   }
   [[nodiscard]] bool isIdentity() const {
     return redMul == 1 && greenMul == 1 && blueMul == 1 && alphaMul == 1 && redOff == 0 && greenOff == 0 &&
@@ -32,8 +37,14 @@ struct ColorTransform {
   /// A tint: every colour channel replaced by `rgb` (a colour transform's "tint" setting).
   static ColorTransform tint(Rgb rgb, double amount = 1.0) {
     const double keep = 1 - amount;
-    return {keep, keep, keep, 1, double((rgb >> 16) & 255) * amount, double((rgb >> 8) & 255) * amount,
-            double(rgb & 255) * amount, 0};
+    return {keep,
+            keep,
+            keep,
+            1,
+            double((rgb >> 16) & 255) * amount,
+            double((rgb >> 8) & 255) * amount,
+            double(rgb & 255) * amount,
+            0};
   }
   constexpr bool operator==(const ColorTransform& o) const = default;
 };

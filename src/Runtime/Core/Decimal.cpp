@@ -1,8 +1,8 @@
 #include "Runtime/Core/Decimal.hpp"
 
+#include <locale.h>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace rt {

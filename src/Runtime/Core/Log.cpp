@@ -52,7 +52,8 @@ void write(Level level, std::string_view message) {
     s.captured.push_back('\n');
   }
   if (level < s.threshold) return;
-  if (shownOnTerminal(s, level)) std::fprintf(stderr, "ladybug-bay: %s: %.*s\n", tag(level), int(message.size()), message.data());
+  if (shownOnTerminal(s, level))
+    std::fprintf(stderr, "ladybug-bay: %s: %.*s\n", tag(level), int(message.size()), message.data());
   if (s.file) {
     std::fprintf(s.file, "%s: %.*s\n", tag(level), int(message.size()), message.data());
     std::fflush(s.file);

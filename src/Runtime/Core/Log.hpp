@@ -34,13 +34,21 @@ std::string captured();
 /// Suppresses stderr output (tests that provoke errors on purpose keep their output clean).
 void setQuiet(bool quiet);
 
-template <class... A> void debug(fmt::format_string<A...> f, A&&... a) {
+template <class... A>
+void debug(fmt::format_string<A...> f, A&&... a) {
   if (wanted(Level::Debug)) write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
 }
-template <class... A> void info(fmt::format_string<A...> f, A&&... a) {
+template <class... A>
+void info(fmt::format_string<A...> f, A&&... a) {
   if (wanted(Level::Info)) write(Level::Info, fmt::format(f, std::forward<A>(a)...));
 }
-template <class... A> void warn(fmt::format_string<A...> f, A&&... a) { write(Level::Warn, fmt::format(f, std::forward<A>(a)...)); }
-template <class... A> void error(fmt::format_string<A...> f, A&&... a) { write(Level::Error, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void warn(fmt::format_string<A...> f, A&&... a) {
+  write(Level::Warn, fmt::format(f, std::forward<A>(a)...));
+}
+template <class... A>
+void error(fmt::format_string<A...> f, A&&... a) {
+  write(Level::Error, fmt::format(f, std::forward<A>(a)...));
+}
 
 }  // namespace rt::log

@@ -26,7 +26,10 @@ struct Point {
       y = y / l * len;
     }
   }
-  void offset(double dx, double dy) { x += dx; y += dy; }
+  void offset(double dx, double dy) {
+    x += dx;
+    y += dy;
+  }
 
   /// Distance between two points.
   [[nodiscard]] static double distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -40,8 +43,16 @@ struct Point {
   constexpr Point operator+(const Point& o) const { return add(o); }
   constexpr Point operator-(const Point& o) const { return subtract(o); }
   constexpr Point operator*(double s) const { return {x * s, y * s}; }
-  constexpr Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-  constexpr Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Point& operator+=(const Point& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Point& operator-=(const Point& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Point& o) const = default;
 };
 

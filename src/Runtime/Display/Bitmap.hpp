@@ -11,10 +11,15 @@ namespace rt {
 class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false)
-      : data_(std::move(data)), smoothing_(smoothing) { mouseEnabled(false); }
+      : data_(std::move(data)), smoothing_(smoothing) {
+    mouseEnabled(false);
+  }
 
   [[nodiscard]] const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-  void bitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); contentChanged(); }
+  void bitmapData(std::shared_ptr<BitmapData> d) {
+    data_ = std::move(d);
+    contentChanged();
+  }
   [[nodiscard]] bool smoothing() const { return smoothing_; }
   void smoothing(bool s) { smoothing_ = s; }
   [[nodiscard]] Rect localBounds() const override;

@@ -21,7 +21,8 @@ std::uint32_t premultiply(std::uint32_t argb) {
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, std::uint32_t argb)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
       pixels_(std::size_t(width_) * std::size_t(height_), premultiply(argb)) {}
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

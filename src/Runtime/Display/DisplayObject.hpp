@@ -28,13 +28,36 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   [[nodiscard]] double scaleX() const { return scaleX_; }
   [[nodiscard]] double scaleY() const { return scaleY_; }
   [[nodiscard]] double rotation() const { return rotation_; }
-  void x(double v) { if (x_ != v) { x_ = v; transformChanged(); } }
-  void y(double v) { if (y_ != v) { y_ = v; transformChanged(); } }
-  void scaleX(double v) { if (scaleX_ != v) { scaleX_ = v; transformChanged(); } }
-  void scaleY(double v) { if (scaleY_ != v) { scaleY_ = v; transformChanged(); } }
+  void x(double v) {
+    if (x_ != v) {
+      x_ = v;
+      transformChanged();
+    }
+  }
+  void y(double v) {
+    if (y_ != v) {
+      y_ = v;
+      transformChanged();
+    }
+  }
+  void scaleX(double v) {
+    if (scaleX_ != v) {
+      scaleX_ = v;
+      transformChanged();
+    }
+  }
+  void scaleY(double v) {
+    if (scaleY_ != v) {
+      scaleY_ = v;
+      transformChanged();
+    }
+  }
   /// Kept in (-180, 180], as the display reports it back.
   void rotation(double degrees);
-  void setPosition(double px, double py) { x(px); y(py); }
+  void setPosition(double px, double py) {
+    x(px);
+    y(py);
+  }
   /// The local transform: scale, then rotation, then translation.
   [[nodiscard]] const Matrix& matrix() const;
   /// Sets position, scale and rotation from a matrix (skew is not kept).

@@ -170,7 +170,10 @@ Rect Graphics::pathBounds(const GraphicsPath& p, const std::optional<StrokeStyle
   double l = 1e300, t = 1e300, rr = -1e300, b = -1e300;
   double px = 0, py = 0;
   auto take = [&](double x, double y) {
-    l = std::min(l, x); t = std::min(t, y); rr = std::max(rr, x); b = std::max(b, y);
+    l = std::min(l, x);
+    t = std::min(t, y);
+    rr = std::max(rr, x);
+    b = std::max(b, y);
   };
   for (const PathCommand& c : p.commands) {
     switch (c.op) {
@@ -234,7 +237,8 @@ struct SvgReader {
   }
   bool atNumber() {
     skip();
-    return i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '+' || s[i] == '.');
+    return i < s.size() &&
+           (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '+' || s[i] == '.');
   }
   bool number(double& out) {
     skip();
@@ -257,7 +261,8 @@ struct SvgReader {
 };
 
 // Appends an SVG elliptical arc as cubic segments.
-void arcTo(Graphics& g, double x0, double y0, double rx, double ry, double phiDeg, bool large, bool sweep, double x, double y) {
+void arcTo(Graphics& g, double x0, double y0, double rx, double ry, double phiDeg, bool large, bool sweep, double x,
+           double y) {
   if (rx == 0 || ry == 0) return g.lineTo(x, y);
   rx = std::fabs(rx);
   ry = std::fabs(ry);
@@ -368,7 +373,8 @@ bool Graphics::drawSvgPath(std::string_view data, std::string* error) {
         break;
       case 'S': {
         if (!nums(4)) return fail("expected 4 numbers after S");
-        const bool smooth = std::toupper(static_cast<unsigned char>(prev)) == 'C' || std::toupper(static_cast<unsigned char>(prev)) == 'S';
+        const bool smooth = std::toupper(static_cast<unsigned char>(prev)) == 'C' ||
+                            std::toupper(static_cast<unsigned char>(prev)) == 'S';
         const double c1x = smooth ? 2 * cx - lcx : cx, c1y = smooth ? 2 * cy - lcy : cy;
         scratch.cubicCurveTo(c1x, c1y, ox + a[0], oy + a[1], ox + a[2], oy + a[3]);
         lcx = ox + a[0];
@@ -387,7 +393,8 @@ bool Graphics::drawSvgPath(std::string_view data, std::string* error) {
         break;
       case 'T': {
         if (!nums(2)) return fail("expected 2 numbers after T");
-        const bool smooth = std::toupper(static_cast<unsigned char>(prev)) == 'Q' || std::toupper(static_cast<unsigned char>(prev)) == 'T';
+        const bool smooth = std::toupper(static_cast<unsigned char>(prev)) == 'Q' ||
+                            std::toupper(static_cast<unsigned char>(prev)) == 'T';
         lcx = smooth ? 2 * cx - lcx : cx;
         lcy = smooth ? 2 * cy - lcy : cy;
         cx = ox + a[0];
@@ -418,7 +425,8 @@ bool Graphics::drawSvgPath(std::string_view data, std::string* error) {
     if (cmd && !r.atNumber()) {
       // The next token must be a command letter; an implicit repeat needs a number.
       r.skip();
-      if (r.i < data.size() && !std::isalpha(static_cast<unsigned char>(data[r.i]))) return fail("unexpected character");
+      if (r.i < data.size() && !std::isalpha(static_cast<unsigned char>(data[r.i])))
+        return fail("unexpected character");
     }
   }
   for (const PathCommand& c : scratch.current_.commands) current_.commands.push_back(c);

@@ -42,7 +42,13 @@ struct Paint {
   bool repeat = false;
   bool smooth = true;
 
-  static Paint solid(Rgb c, double a = 1) { Paint p; p.kind = Kind::Solid; p.color = c; p.alpha = a; return p; }
+  static Paint solid(Rgb c, double a = 1) {
+    Paint p;
+    p.kind = Kind::Solid;
+    p.color = c;
+    p.alpha = a;
+    return p;
+  }
 };
 
 struct StrokeStyle {
@@ -72,7 +78,8 @@ class Graphics {
   void clear();
   void beginFill(Rgb color, double alpha = 1);
   void beginPaintFill(Paint paint);
-  void beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const Matrix& m = {}, bool repeat = false, bool smooth = true);
+  void beginBitmapFill(std::shared_ptr<const BitmapData> bitmap, const Matrix& m = {}, bool repeat = false,
+                       bool smooth = true);
   void lineStyle(double width, Rgb color, double alpha = 1);
   void lineStyle(StrokeStyle style);
   void noLine();

@@ -9,7 +9,10 @@ namespace rt {
 class Shape : public DisplayObject {
  public:
   Shape() { mouseEnabled(false); }
-  [[nodiscard]] Graphics& graphics() { contentChanged(); return graphics_; }
+  [[nodiscard]] Graphics& graphics() {
+    contentChanged();
+    return graphics_;
+  }
   [[nodiscard]] const Graphics& graphics() const { return graphics_; }
   [[nodiscard]] Rect localBounds() const override { return graphics_.bounds(); }
 

@@ -9,7 +9,10 @@ namespace rt {
 class Sprite : public DisplayObjectContainer {
  public:
   /// The drawing surface (drawn beneath the children). Non-const access marks the content changed.
-  [[nodiscard]] Graphics& graphics() { contentChanged(); return graphics_; }
+  [[nodiscard]] Graphics& graphics() {
+    contentChanged();
+    return graphics_;
+  }
   [[nodiscard]] const Graphics& graphics() const { return graphics_; }
   /// Shows a hand cursor over the sprite on the desktop.
   bool buttonMode = false;

@@ -28,10 +28,11 @@ Hit findTarget(const DisplayObjectContainer& c, const Matrix& toGlobal, const Po
   // whose kept boxes lie clearly elsewhere, from one array and before any child is looked at.
   const bool straight = toGlobal.b == 0 && toGlobal.c == 0 && toGlobal.a != 0 && toGlobal.d != 0;
   const Point local = straight ? Point{(g.x - toGlobal.tx) / toGlobal.a, (g.y - toGlobal.ty) / toGlobal.d} : Point{};
-  const double slack = straight ? 1 + std::fabs(local.x) + std::fabs(local.y) +
-                                      (std::fabs(g.x) + std::fabs(g.y) + std::fabs(toGlobal.tx) + std::fabs(toGlobal.ty)) /
-                                          std::min(std::fabs(toGlobal.a), std::fabs(toGlobal.d))
-                                : 0;
+  const double slack = straight
+                           ? 1 + std::fabs(local.x) + std::fabs(local.y) +
+                                 (std::fabs(g.x) + std::fabs(g.y) + std::fabs(toGlobal.tx) + std::fabs(toGlobal.ty)) /
+                                     std::min(std::fabs(toGlobal.a), std::fabs(toGlobal.d))
+                           : 0;
   for (std::size_t i = kids.size(); i-- > 0;) {
     if (straight && c.childClearlyMisses(i, local, slack)) continue;
     DisplayObject& child = *kids[i];
@@ -167,8 +168,7 @@ void Stage::tick() {
   auto collect = [this](auto& self, const DisplayObjectContainer& c) -> void {
     for (const auto& child : c.children()) {
       // Only clips that will move: stopped and one-frame clips have nothing to do.
-      if (auto* mc = child->asMovieClip(); mc && mc->isPlaying() && mc->totalFrames() > 1)
-        walk_.push_back(child);
+      if (auto* mc = child->asMovieClip(); mc && mc->isPlaying() && mc->totalFrames() > 1) walk_.push_back(child);
       if (const auto* cc = std::as_const(*child).asContainer()) self(self, *cc);
     }
   };

@@ -10,7 +10,7 @@ std::optional<Key> fromName(std::string_view name) {
     Key key;
   };
   static constexpr Named named[] = {
-      {"Backspace", {Backspace, 8}}, {"Tab", {Tab, 9}},    {"Enter", {Enter, 13}}, {"Escape", {Escape, 27}},
+      {"Backspace", {Backspace, 8}}, {"Tab", {Tab, 9}},   {"Enter", {Enter, 13}}, {"Escape", {Escape, 27}},
       {"Space", {Space, 32}},        {"Left", {Left, 0}}, {"Up", {Up, 0}},        {"Right", {Right, 0}},
       {"Down", {Down, 0}},           {"F11", {F11, 0}},
   };

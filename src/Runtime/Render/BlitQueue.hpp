@@ -27,8 +27,8 @@ class BlitQueue {
   [[nodiscard]] int threads() const { return threads_; }
 
   /// As Blitter::draw. Source and target must stay as they are until flush().
-  void blit(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style, const PixelRect& clip,
-            const RowSpans* spans = nullptr);
+  void blit(BitmapData& target, const BitmapData& source, const Matrix& m, const BlitStyle& style,
+            const PixelRect& clip, const RowSpans* spans = nullptr);
   /// As Blitter::fill.
   void fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb);
   /// Draws everything queued; returns when it is all in the targets.

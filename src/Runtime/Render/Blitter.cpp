@@ -345,7 +345,8 @@ class SpanFinder {
     Span s;
     if (!clearOfPixels(lo, off, row.n, s.begin) || !clearOfPixels(hi, off, row.n, s.end)) return settled(row);
     // A coordinate fixed along the row was tracked too: the row's own decides.
-    if ((u_.fixed && (row.u0 < box_.uLo || row.u0 >= box_.uHi)) || (v_.fixed && (row.v0 < box_.vLo || row.v0 >= box_.vHi)))
+    if ((u_.fixed && (row.u0 < box_.uLo || row.u0 >= box_.uHi)) ||
+        (v_.fixed && (row.v0 < box_.vLo || row.v0 >= box_.vHi)))
       return {};
     return s.begin < s.end ? s : Span{};
   }
@@ -423,7 +424,9 @@ struct Rows {
   double uAtRow0 = 0, vAtRow0 = 0, uPerRow = 0, vPerRow = 0;  // source coordinates at x0 + 0.5 of row 0
   int x0 = 0, y0 = 0, y1 = 0;
 
-  [[nodiscard]] SpanFinder spans(const Box& b) const { return SpanFinder(first, toFixed(uPerRow), toFixed(vPerRow), b); }
+  [[nodiscard]] SpanFinder spans(const Box& b) const {
+    return SpanFinder(first, toFixed(uPerRow), toFixed(vPerRow), b);
+  }
   template <class Fn>
   void each(const Fn& fn) const {
     Row row = first;
@@ -451,8 +454,13 @@ Rows mappedRows(const Pixels& px, const Matrix& m, const PixelRect& area, bool h
   rows.vAtRow0 = inv.b * cx + inv.ty - grow;
   rows.uPerRow = inv.c;
   rows.vPerRow = inv.d;
-  rows.first = {nullptr, toFixed(rows.uAtRow0 + inv.c * (r.y0 + 0.5)), toFixed(rows.vAtRow0 + inv.d * (r.y0 + 0.5)),
-                toFixed(inv.a), toFixed(inv.b), r.width(), 0};
+  rows.first = {nullptr,
+                toFixed(rows.uAtRow0 + inv.c * (r.y0 + 0.5)),
+                toFixed(rows.vAtRow0 + inv.d * (r.y0 + 0.5)),
+                toFixed(inv.a),
+                toFixed(inv.b),
+                r.width(),
+                0};
   rows.y0 = r.y0;
   rows.y1 = r.y1;
   rows.x0 = r.x0;
@@ -565,12 +573,14 @@ void bilinear(const Pixels& px, const Matrix& m, const PixelRect& area, const Co
     return lerp256(top, bottom, fy);
   };
   // Outer: at least one of the four taps lies in the source. Inner: all four do.
-  const SpanFinder outerSpans = rows.spans({-65536, w, -65536, h}), innerSpans = rows.spans({0, w - 65536, 0, h - 65536});
+  const SpanFinder outerSpans = rows.spans({-65536, w, -65536, h}),
+                   innerSpans = rows.spans({0, w - 65536, 0, h - 65536});
   const bool skipEdges = px.spans ? px.spans->clearBorder() : clearBorder(px);
   rows.each([&](const Row& row) {
     Span inner = innerSpans(row);
     if (skipEdges) {
-      if (inner.begin < inner.end) run(row.dst, inner.begin, inner.end, row.walkFrom(inner.begin), inside, inside4, color, blend);
+      if (inner.begin < inner.end)
+        run(row.dst, inner.begin, inner.end, row.walkFrom(inner.begin), inside, inside4, color, blend);
       return;
     }
     const Span outer = outerSpans(row);
@@ -623,8 +633,13 @@ void Blitter::draw(BitmapData& target, const BitmapData& source, const Matrix& m
   PixelRect area = PixelRect::of(target);
   if (clip) area = area.intersected(*clip);
   if (area.isEmpty()) return;
-  const Pixels px{target.pixels(), std::size_t(target.width()), source.pixels(), std::size_t(source.width()),
-                  source.width(), source.height(), spans && spans->fits(source) ? spans : nullptr};
+  const Pixels px{target.pixels(),
+                  std::size_t(target.width()),
+                  source.pixels(),
+                  std::size_t(source.width()),
+                  source.width(),
+                  source.height(),
+                  spans && spans->fits(source) ? spans : nullptr};
 
   const ColorTransform ct = ColorTransform{1, 1, 1, std::clamp(style.alpha, 0.0, 1.0)}.concat(style.color);
   if (!ct.isAlphaOnly()) {

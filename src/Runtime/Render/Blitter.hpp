@@ -38,8 +38,8 @@ enum class Filter { Nearest, Bilinear };
 
 /// How a blit looks: opacity, colours, combination with the target, resampling.
 struct BlitStyle {
-  double alpha = 1;       // 0..1, on top of the colour transform's own alpha
-  ColorTransform color;   // identity: the source's own colours
+  double alpha = 1;                     // 0..1, on top of the colour transform's own alpha
+  ColorTransform color;                 // identity: the source's own colours
   BlendMode blend = BlendMode::Normal;  // Layer draws as Normal
   Filter filter = Filter::Nearest;
 };

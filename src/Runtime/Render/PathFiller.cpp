@@ -53,7 +53,8 @@ void PathFiller::draw(BitmapData& target, const Graphics& g, const Matrix& m, co
   const PixelRect area = clip.intersected(PixelRect::of(target));
   if (area.isEmpty() || m.determinant() == 0) return;
   tolerance = std::max(tolerance, 0.01);
-  for (const GraphicsPath& p : g.paths()) drawPath(target, p.commands, p.fill, p.stroke, p.evenOdd, m, ct, area, tolerance);
+  for (const GraphicsPath& p : g.paths())
+    drawPath(target, p.commands, p.fill, p.stroke, p.evenOdd, m, ct, area, tolerance);
   drawPath(target, g.pendingCommands(), g.pendingFill(), g.pendingStroke(), false, m, ct, area, tolerance);
 }
 
@@ -171,7 +172,10 @@ void PathFiller::outline(const StrokeStyle& style, double hw, double tolerance) 
       // A lone point shows as a dot only with round or square caps.
       if (style.cap == StrokeStyle::Cap::Round) addDisc(p[0], hw, tolerance);
       if (style.cap == StrokeStyle::Cap::Square) {
-        const Point q[4] = {{p[0].x - hw, p[0].y - hw}, {p[0].x + hw, p[0].y - hw}, {p[0].x + hw, p[0].y + hw}, {p[0].x - hw, p[0].y + hw}};
+        const Point q[4] = {{p[0].x - hw, p[0].y - hw},
+                            {p[0].x + hw, p[0].y - hw},
+                            {p[0].x + hw, p[0].y + hw},
+                            {p[0].x - hw, p[0].y + hw}};
         addPiece(q, 4);
       }
       continue;
@@ -193,7 +197,8 @@ void PathFiller::outline(const StrokeStyle& style, double hw, double tolerance) 
         if (i + 1 == segments) b = {b.x + along.x, b.y + along.y};
       }
       const Point nm = normal(i);
-      const Point q[4] = {{a.x + nm.x, a.y + nm.y}, {b.x + nm.x, b.y + nm.y}, {b.x - nm.x, b.y - nm.y}, {a.x - nm.x, a.y - nm.y}};
+      const Point q[4] = {
+          {a.x + nm.x, a.y + nm.y}, {b.x + nm.x, b.y + nm.y}, {b.x - nm.x, b.y - nm.y}, {a.x - nm.x, a.y - nm.y}};
       addPiece(q, 4);
     }
     // Joins at every corner where two segments meet.
@@ -251,7 +256,8 @@ void PathFiller::accumulate(const Edge& e, int width, int height) {
     const float d = float(bottom - top) * dir;
     float* row = cover_.data() + std::size_t(y) * stride;
     // Left of the area counts as its left edge: what lies right of an edge is what it covers.
-    const double l = std::clamp(std::min(x, xNext), 0.0, double(width)), r = std::clamp(std::max(x, xNext), 0.0, double(width));
+    const double l = std::clamp(std::min(x, xNext), 0.0, double(width)),
+                 r = std::clamp(std::max(x, xNext), 0.0, double(width));
     const int li = int(l), ri = int(std::ceil(r));
     touch(y, li, ri + 1);
     if (ri <= li + 1) {
@@ -306,7 +312,8 @@ void PathFiller::rasterise(BitmapData& target, const PixelRect& clip, const Pain
   if (gradient) {
     for (int i = 0; i < 256; ++i) {
       const double at = i / 255.0;
-      const auto next = std::find_if(paint.stops.begin(), paint.stops.end(), [&](const GradientStop& s) { return s.offset >= at; });
+      const auto next =
+          std::find_if(paint.stops.begin(), paint.stops.end(), [&](const GradientStop& s) { return s.offset >= at; });
       const GradientStop& hi = next == paint.stops.end() ? paint.stops.back() : *next;
       const GradientStop& lo = next == paint.stops.begin() || next == paint.stops.end() ? hi : *(next - 1);
       const double span = hi.offset - lo.offset, f = span > 0 ? (at - lo.offset) / span : 0;

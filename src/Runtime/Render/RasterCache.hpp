@@ -56,7 +56,7 @@ class RasterCache {
     std::uint64_t rasterVersion = 0;  // the content version the pixels show; 0 = none
     std::uint64_t seenVersion = 0;    // the content version at the last visit
     std::uint64_t lastPass = 0;
-    int changeStreak = 0;             // consecutive passes in which the content changed
+    int changeStreak = 0;  // consecutive passes in which the content changed
     /// True when the raster shows `version`.
     [[nodiscard]] bool holds(std::uint64_t version) const { return rasterVersion == version; }
     /// Content that changes pass after pass (a surface redrawn every frame) gains nothing from

@@ -178,8 +178,10 @@ class Surface {
   }
   Canvas& canvas() {
     if (queue_) queue_->flush();
-    if (!canvas_) canvas_ = factory_.create(*bitmap_);
-    else if (!canvasDrew_) canvas_->sync();
+    if (!canvas_)
+      canvas_ = factory_.create(*bitmap_);
+    else if (!canvasDrew_)
+      canvas_->sync();
     canvasDrew_ = true;
     return *canvas_;
   }
@@ -239,7 +241,7 @@ struct Renderer::Impl {
   Surface frame;  // the last renderStage target
   BlitQueue queue;
   std::vector<std::unique_ptr<Layer>> layers;
-  PathFiller filler;  // drawings that change every frame
+  PathFiller filler;     // drawings that change every frame
   double lastScale = 1;  // most objects share a scale: its bucket is remembered
   std::int32_t lastBucket = 0;
 
@@ -271,7 +273,8 @@ struct Renderer::Impl {
     drawBody(o, parent * o.matrix(), ct, o.blendMode(), p, Root::No);
   }
 
-  void drawBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p, Root root) {
+  void drawBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, BlendMode blend, Pass& p,
+                Root root) {
     if (root == Root::No && (o.cacheAsBitmap || o.glow())) return drawSubtree(o, m, ct, blend, p);
     const DisplayObjectContainer* container = o.asContainer();
     if (root == Root::No && container && blend != BlendMode::Normal) return drawGroup(*container, m, ct, blend, p);
@@ -298,12 +301,14 @@ struct Renderer::Impl {
       return drawBitmap(*b, m, ct, blend, p);
     } else if (const auto* t = dynamic_cast<const TextField*>(&o)) {
       if (t->text().empty()) return;
-      return drawContent(o, RasterKind::Text, t->contentVersion(), t->localBounds(), nullptr, [] { return false; }, m,
-                         ct, blend, p, straight, [t](Canvas& c) { paintText(c, *t); });
+      return drawContent(
+          o, RasterKind::Text, t->contentVersion(), t->localBounds(), nullptr, [] { return false; }, m, ct, blend, p,
+          straight, [t](Canvas& c) { paintText(c, *t); });
     }
     if (!g || g->empty()) return;
-    drawContent(o, RasterKind::Graphics, g->version(), g->bounds(), g, [g] { return overlaps(*g); }, m, ct, blend, p,
-                straight, [g](Canvas& c) { paintGraphics(c, *g); });
+    drawContent(
+        o, RasterKind::Graphics, g->version(), g->bounds(), g, [g] { return overlaps(*g); }, m, ct, blend, p, straight,
+        [g](Canvas& c) { paintGraphics(c, *g); });
   }
 
   /// Vector content or text: blitted from its raster, or drawn straight when it cannot or
@@ -321,8 +326,7 @@ struct Renderer::Impl {
     if (sx < 1e-9 || sy < 1e-9) return;
     if (straight || !owner.cacheEnabled_ || !cacheable(o) || !fits(bounds, sx, sy, 1, 1, p))
       return drawStraight(area, overlapping(), m, ct, blend, p, paint);
-    RasterCache::Entry& e =
-        owner.cache_.visit({&o, kind, p.quality, bucket(sx), bucket(sy)}, o, version);
+    RasterCache::Entry& e = owner.cache_.visit({&o, kind, p.quality, bucket(sx), bucket(sy)}, o, version);
     if (!e.holds(version)) {
       if (e.isVolatile()) {
         e.raster.pixels = BitmapData();
@@ -349,8 +353,8 @@ struct Renderer::Impl {
   /// Straight onto the surface. Content whose pieces overlap (a fill under its outline) is
   /// drawn in a group when see-through, so that it looks as its raster would.
   template <class Paint>
-  void drawStraight(const PixelRect& area, bool overlapping, const Matrix& m, const ColorTransform& ct,
-                    BlendMode blend, Pass& p, const Paint& paint) {
+  void drawStraight(const PixelRect& area, bool overlapping, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                    Pass& p, const Paint& paint) {
     Canvas& c = p.surface.canvas();
     c.save();
     c.setTransform({});
@@ -383,7 +387,8 @@ struct Renderer::Impl {
     const auto& glow = o.glow();
     const bool outer = glow && !glow->inner;
     const int padX = outer ? Glow::padding(glow->blurX, sx) : 1, padY = outer ? Glow::padding(glow->blurY, sy) : 1;
-    if (grown(PixelRect::covering(m.applyToRect(bounds)), std::max(padX, padY) + 2).intersected(p.clip).isEmpty()) return;
+    if (grown(PixelRect::covering(m.applyToRect(bounds)), std::max(padX, padY) + 2).intersected(p.clip).isEmpty())
+      return;
     if (!fits(bounds, sx, sy, padX, padY, p)) return drawBody(o, m, ct, blend, p, Root::Capture);
     auto make = [&](Raster& raster) {
       makeRaster(raster, bounds, sx, sy, padX, padY, p, [&](Surface& s, const Matrix& toRaster) {
@@ -452,7 +457,8 @@ struct Renderer::Impl {
   }
 
   template <class Draw>
-  void makeRaster(Raster& raster, const Rect& bounds, double sx, double sy, int padX, int padY, Pass& p, const Draw& draw) {
+  void makeRaster(Raster& raster, const Rect& bounds, double sx, double sy, int padX, int padY, Pass& p,
+                  const Draw& draw) {
     const int x0 = int(std::floor(bounds.x * sx)) - padX, y0 = int(std::floor(bounds.y * sy)) - padY;
     const int x1 = int(std::ceil(bounds.right() * sx)) + padX, y1 = int(std::ceil(bounds.bottom() * sy)) + padY;
     raster.pixels.resize(x1 - x0, y1 - y0);
@@ -468,9 +474,10 @@ struct Renderer::Impl {
     raster.rows.measure(raster.pixels);
   }
 
-  void blitRaster(const Raster& raster, const Matrix& m, const ColorTransform& ct, BlendMode blend, Filter filter, Pass& p) {
-    const Matrix toObject{1 / raster.scaleX, 0, 0, 1 / raster.scaleY, raster.originX / raster.scaleX,
-                          raster.originY / raster.scaleY};
+  void blitRaster(const Raster& raster, const Matrix& m, const ColorTransform& ct, BlendMode blend, Filter filter,
+                  Pass& p) {
+    const Matrix toObject{
+        1 / raster.scaleX, 0, 0, 1 / raster.scaleY, raster.originX / raster.scaleX, raster.originY / raster.scaleY};
     BlitStyle style;
     style.color = ct;
     style.blend = blend;
@@ -502,8 +509,9 @@ Renderer::~Renderer() = default;
 void Renderer::renderStage(const Stage& stage, BitmapData& target, const Matrix& logicalToPixels) {
   impl_->frame.bind(target, &impl_->queue);
   const PixelRect all = PixelRect::of(target);
-  const PixelRect clip = PixelRect::covering(logicalToPixels.applyToRect({0, 0, stage.stageWidth(), stage.stageHeight()}))
-                             .intersected(all);
+  const PixelRect clip =
+      PixelRect::covering(logicalToPixels.applyToRect({0, 0, stage.stageWidth(), stage.stageHeight()}))
+          .intersected(all);
   // The bars around the stage: above, below, then left and right of it.
   const std::uint32_t bars = premultiplied(bars_);
   const auto fillBar = [&](const PixelRect& r) {

@@ -13,8 +13,9 @@ CardDialog& showFriendlyCard(Stage& stage, const std::string& title, const std::
   auto self = std::make_shared<std::weak_ptr<CardDialog>>();
   auto card = std::make_shared<CardDialog>(stage.stageWidth(), stage.stageHeight(), title, message,
                                            std::vector<CardDialog::Button>{{"OK", [self] {
-                                             if (auto c = self->lock()) c->removeFromParent();
-                                           }}});
+                                                                              if (auto c = self->lock())
+                                                                                c->removeFromParent();
+                                                                            }}});
   *self = card;
   card->name(std::string(kFriendlyCardName));
   stage.addChild(card);

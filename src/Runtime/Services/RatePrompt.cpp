@@ -16,9 +16,9 @@ void RatePrompt::create(const std::string& appId, const std::string&, const std:
 void RatePrompt::show(const std::string& title, const std::string& message) {
   if (card_) return;
   try {
-    card_ = std::make_shared<CardDialog>(stage_.stageWidth(), stage_.stageHeight(), title, message,
-                                         std::vector<CardDialog::Button>{{"Rate", [this] { rate(); }},
-                                                                         {"Later", [this] { close(); }}});
+    card_ = std::make_shared<CardDialog>(
+        stage_.stageWidth(), stage_.stageHeight(), title, message,
+        std::vector<CardDialog::Button>{{"Rate", [this] { rate(); }}, {"Later", [this] { close(); }}});
     stage_.addChild(card_);
   } catch (const std::exception& e) {
     log::warn("the rate prompt could not be shown: {}", e.what());

@@ -14,10 +14,10 @@ class SoundLibrary;
 class SymbolLibrary;
 
 struct RuntimeServices {
-  AudioMixer* mixer = nullptr;          ///< every sound plays through it
-  SoundLibrary* sounds = nullptr;       ///< sound assets by type name
-  SymbolLibrary* symbols = nullptr;     ///< the game's art, symbol by symbol
-  PlayerSettings* settings = nullptr;   ///< volumes and mute, saved for the next start
+  AudioMixer* mixer = nullptr;         ///< every sound plays through it
+  SoundLibrary* sounds = nullptr;      ///< sound assets by type name
+  SymbolLibrary* symbols = nullptr;    ///< the game's art, symbol by symbol
+  PlayerSettings* settings = nullptr;  ///< volumes and mute, saved for the next start
   /// Frame pixels per stage unit as the window shows the stage now (the larger of the two
   /// axes); empty when nothing is shown.
   std::function<double()> pixelsPerUnit;

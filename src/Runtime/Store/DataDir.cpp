@@ -2,9 +2,9 @@
 
 #include "Runtime/Core/Log.hpp"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
 
 namespace rt {
 namespace fs = std::filesystem;

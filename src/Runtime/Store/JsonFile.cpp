@@ -5,14 +5,14 @@
 #include "Runtime/Core/JsonDepth.hpp"
 #include "Runtime/Core/Log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace rt {
 namespace fs = std::filesystem;
@@ -242,7 +242,8 @@ std::uint64_t JsonFile::savesCompleted() { return completedSaves; }
 
 bool JsonFile::save(const json& record, SaveStep last) {
   if (!mayReplace_) {
-    log::error("cannot save {}: the file there could not be set aside or could not be read, and is kept as it is", path_.string());
+    log::error("cannot save {}: the file there could not be set aside or could not be read, and is kept as it is",
+               path_.string());
     return false;
   }
   const std::string text = record.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -273,8 +274,7 @@ bool JsonFile::makeDirectory(const fs::path& dir) {
   fs::create_directories(dir, ec);
   if (!ec && !fs::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
   if (!ec) return true;
-  log::error("cannot create the data directory {}: {}; nothing kept there will be saved", dir.string(),
-             ec.message());
+  log::error("cannot create the data directory {}: {}; nothing kept there will be saved", dir.string(), ec.message());
   return false;
 }
 

@@ -62,7 +62,8 @@ PlayerSettings PlayerSettings::load(const std::filesystem::path& dataDir) {
   take(r, s.file_, "musicVolume", s.musicVolume, readVolume, "a volume 0..1", s.musicVolume);
   take(r, s.file_, "effectsVolume", s.effectsVolume, readVolume, "a volume 0..1", s.effectsVolume);
   take(r, s.file_, "muted", s.muted, readFlag, "true or false", s.muted);
-  take(r, s.file_, "windowMode", s.windowMode, readWindowMode, "\"windowed\" or \"fullscreen\"", modeName(s.windowMode));
+  take(r, s.file_, "windowMode", s.windowMode, readWindowMode, "\"windowed\" or \"fullscreen\"",
+       modeName(s.windowMode));
   take(r, s.file_, "windowWidth", s.windowWidth, readPixels<320, 7680>, "a width 320..7680", s.windowWidth);
   take(r, s.file_, "windowHeight", s.windowHeight, readPixels<240, 4320>, "a height 240..4320", s.windowHeight);
   return s;

@@ -20,12 +20,12 @@ class PlayerSettings {
  public:
   enum class WindowMode { Windowed, Fullscreen };  // "windowed" | "fullscreen" in the file
 
-  double musicVolume = 0.45;                  // 0..1
-  double effectsVolume = 0.5;                 // 0..1
+  double musicVolume = 0.45;   // 0..1
+  double effectsVolume = 0.5;  // 0..1
   bool muted = false;
   WindowMode windowMode = WindowMode::Windowed;
-  int windowWidth = 800;                      // pixels, 320..7680
-  int windowHeight = 600;                     // pixels, 240..4320
+  int windowWidth = 800;   // pixels, 320..7680
+  int windowHeight = 600;  // pixels, 240..4320
 
   /// Reads DATA_DIR/settings.json (creating the directory if needed); a missing file gives the
   /// defaults without a word.

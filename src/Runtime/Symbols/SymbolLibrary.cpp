@@ -51,9 +51,12 @@ struct SymbolLibrary::State {
     if (!def.className.empty()) {
       if (const auto c = classes.find(def.className); c != classes.end()) {
         clip = c->second();
-        if (!clip) throw std::runtime_error("the factory of class '" + def.className + "' made nothing for symbol '" + std::string(name) + "'");
+        if (!clip)
+          throw std::runtime_error("the factory of class '" + def.className + "' made nothing for symbol '" +
+                                   std::string(name) + "'");
       } else if (warnedClasses.insert(def.className).second) {
-        log::warn("symbol '{}' links to class '{}', which is not registered: it becomes a plain MovieClip", name, def.className);
+        log::warn("symbol '{}' links to class '{}', which is not registered: it becomes a plain MovieClip", name,
+                  def.className);
       }
     }
     if (!clip) clip = std::make_shared<MovieClip>();
@@ -71,7 +74,6 @@ struct SymbolLibrary::State {
         throw std::runtime_error(file + ": symbol '" + name + "' is already defined in " + it->second.file);
     for (auto& [name, def] : defs) symbols.emplace(name, std::move(def));
   }
-
 };
 
 SymbolLibrary::SymbolLibrary() : state_(std::make_shared<State>()) {
@@ -120,7 +122,8 @@ void SymbolLibrary::validate() const {
   for (const auto& [name, def] : state_->symbols)
     for (const SymbolDef::Reference& ref : def.references)
       if (!has(ref.symbol))
-        throw std::runtime_error(def.file + ": " + ref.where + ": symbol: no symbol named '" + ref.symbol + "' in the library");
+        throw std::runtime_error(def.file + ": " + ref.where + ": symbol: no symbol named '" + ref.symbol +
+                                 "' in the library");
 
   // A symbol that places itself, directly or through others, would build forever.
   enum class Mark { Open, Done };
@@ -152,7 +155,9 @@ std::vector<std::string> SymbolLibrary::names() const {
 
 DisplayObjectPtr SymbolLibrary::instantiate(std::string_view name) const { return state_->instantiate(name); }
 
-std::shared_ptr<const Timeline> SymbolLibrary::timeline(std::string_view name) const { return state_->find(name).timeline; }
+std::shared_ptr<const Timeline> SymbolLibrary::timeline(std::string_view name) const {
+  return state_->find(name).timeline;
+}
 
 const std::string& SymbolLibrary::linkedClass(std::string_view name) const { return state_->find(name).className; }
 

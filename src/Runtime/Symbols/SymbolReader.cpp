@@ -43,7 +43,8 @@ bool contains(std::initializer_list<std::string_view> list, std::string_view s) 
 
 // "#rrggbb" or "#rgb".
 std::optional<Rgb> parseHex(const std::string& s) {
-  if (s.empty() || s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+  if (s.empty() || s[0] != '#' ||
+      !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
     return std::nullopt;
   if (s.size() == 7) return Rgb(std::stoul(s.substr(1), nullptr, 16));
   if (s.size() != 4) return std::nullopt;
@@ -134,7 +135,8 @@ struct SymbolReader::Where {
     if (f < low || f > 1e6) fail("frame " + show(v) + " is out of range (frames start at " + std::to_string(low) + ")");
     return int(f);
   }
-  [[nodiscard]] std::vector<double> numbers(const json& v, std::size_t least, std::size_t most, const char* shape) const {
+  [[nodiscard]] std::vector<double> numbers(const json& v, std::size_t least, std::size_t most,
+                                            const char* shape) const {
     if (!v.is_array() || v.size() < least || v.size() > most ||
         !std::all_of(v.begin(), v.end(), [](const json& n) { return n.is_number(); }))
       fail(std::string("expected ") + shape + ", got " + show(v));
@@ -291,11 +293,13 @@ SymbolDef SymbolReader::readSymbol(const std::string& name, const json& sym, con
     for (const auto& [label, value] : it->items()) {
       const int frame = lw.in(label).frameNumber(value, 1);
       if (frame > int(frames.size()))
-        lw.in(label).fail("frame " + std::to_string(frame) + " is past the last frame (" + std::to_string(frames.size()) + ")");
+        lw.in(label).fail("frame " + std::to_string(frame) + " is past the last frame (" +
+                          std::to_string(frames.size()) + ")");
       addLabel(label, frame, lw);
     }
   }
-  std::stable_sort(labels.begin(), labels.end(), [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
+  std::stable_sort(labels.begin(), labels.end(),
+                   [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
 
   auto timeline = std::make_shared<Timeline>();
   timeline->name = name;
@@ -336,7 +340,8 @@ std::vector<SymbolReader::Frame> SymbolReader::readFrames(const json& entries, c
       if (tweenTo) tw.fail("a tween must be followed by a frame, not another tween");
       tweenTo = tw.in("tweenTo").frameNumber(e["tweenTo"], 1);
       if (tweenTo <= int(frames.size()))
-        tw.in("tweenTo").fail("frame " + std::to_string(tweenTo) + " must come after frame " + std::to_string(frames.size()));
+        tw.in("tweenTo").fail("frame " + std::to_string(tweenTo) + " must come after frame " +
+                              std::to_string(frames.size()));
       ease = tw.text(e, "ease", "linear");
       if (!contains({"linear", "in", "out", "inOut"}, ease))
         tw.in("ease").fail("expected \"linear\", \"in\", \"out\" or \"inOut\", got " + show(e["ease"]));
@@ -359,7 +364,8 @@ std::vector<SymbolReader::Frame> SymbolReader::readFrames(const json& entries, c
         if (!ch->is_object()) cw.fail("expected an object of parts by id, got " + show(*ch));
         for (const auto& [id, props] : ch->items()) {
           const std::string slot = "id:" + id;
-          const auto part = std::find_if(f.items.begin(), f.items.end(), [&](const FrameItem& p) { return p.slot == slot; });
+          const auto part =
+              std::find_if(f.items.begin(), f.items.end(), [&](const FrameItem& p) { return p.slot == slot; });
           if (part == f.items.end()) cw.in(id).fail("no part with this id on the frame before");
           cw.in(id).allowOnly(props, {kPlacementFields});
           readPlacement(props, cw.in(id), *part);
@@ -415,11 +421,13 @@ std::vector<SymbolReader::FrameItem> SymbolReader::readContent(const std::vector
   };
   for (const ContentList& list : lists) {
     const Where lw = list.scope.empty() ? w : w.at(list.scope);
-    if (!list.items->is_array()) w.in(list.scope.empty() ? "content" : list.scope).fail("expected a list, got " + show(*list.items));
+    if (!list.items->is_array())
+      w.in(list.scope.empty() ? "content" : list.scope).fail("expected a list, got " + show(*list.items));
     for (std::size_t i = 0; i < list.items->size(); ++i) {
       const json& item = (*list.items)[i];
       const std::string n = std::to_string(i + 1);
-      if (!item.is_object()) lw.at("item " + n).fail("expected a shape, group, child or text object, got " + show(item));
+      if (!item.is_object())
+        lw.at("item " + n).fail("expected a shape, group, child or text object, got " + show(item));
       if (item.contains("symbol")) {
         flush();
         items.push_back(readChild(item, lw.at("child " + n), anonymous));
@@ -459,8 +467,9 @@ SymbolReader::FrameItem SymbolReader::readChild(const json& item, const Where& w
 }
 
 SymbolReader::FrameItem SymbolReader::readText(const json& item, const Where& w, int& anonymous) {
-  w.allowOnly(item, {{"text", "name", "id", "width", "height", "size", "color", "bold", "align", "wrap", "font", "leading"},
-                     kPlacementFields});
+  w.allowOnly(item,
+              {{"text", "name", "id", "width", "height", "size", "color", "bold", "align", "wrap", "font", "leading"},
+               kPlacementFields});
   FrameItem p;
   p.kind = FrameItem::Kind::Text;
   const std::string text = w.text(item, "text");
@@ -475,9 +484,12 @@ SymbolReader::FrameItem SymbolReader::readText(const json& item, const Where& w,
   format.bold = w.boolean(item, "bold", false);
   format.leading = w.number(item, "leading", 0);
   const std::string align = w.text(item, "align", "left");
-  if (align == "center") format.align = TextAlign::Center;
-  else if (align == "right") format.align = TextAlign::Right;
-  else if (align != "left") w.in("align").fail("expected \"left\", \"center\" or \"right\", got " + show(item["align"]));
+  if (align == "center")
+    format.align = TextAlign::Center;
+  else if (align == "right")
+    format.align = TextAlign::Right;
+  else if (align != "left")
+    w.in("align").fail("expected \"left\", \"center\" or \"right\", got " + show(item["align"]));
   const double width = w.number(item, "width", 0);
   const double height = w.number(item, "height", 0);
   if (item.contains("width") && width <= 0) w.in("width").fail("must be more than 0");
@@ -518,7 +530,8 @@ SymbolReader::FrameItem SymbolReader::readGroup(const json& item, const Where& w
   std::vector<GraphicsPath> paths;
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     const Where sw = w.at("shape " + std::to_string(i + 1));
-    if (shapes[i].is_object() && (shapes[i].contains("symbol") || shapes[i].contains("text") || shapes[i].contains("shapes")))
+    if (shapes[i].is_object() &&
+        (shapes[i].contains("symbol") || shapes[i].contains("text") || shapes[i].contains("shapes")))
       sw.fail("a group holds shapes only");
     paths.push_back(readShape(shapes[i], sw));
   }
@@ -528,7 +541,8 @@ SymbolReader::FrameItem SymbolReader::readGroup(const json& item, const Where& w
   return p;
 }
 
-std::function<DisplayObjectPtr()> SymbolReader::shapeMaker(const std::string& signature, std::vector<GraphicsPath> paths) {
+std::function<DisplayObjectPtr()> SymbolReader::shapeMaker(const std::string& signature,
+                                                           std::vector<GraphicsPath> paths) {
   auto& drawing = drawings_[signature];
   if (!drawing) {
     auto g = std::make_shared<Graphics>();
@@ -642,13 +656,19 @@ std::optional<StrokeStyle> SymbolReader::readStroke(const json& v, const Where& 
   s.paint = color.is_object() ? readFill(color, w.in("color")) : Paint::solid(readColor(color, w.in("color")));
   s.paint.alpha = w.unitNumber(v, "alpha", 1);
   const std::string cap = w.text(v, "cap", "round");
-  if (cap == "butt") s.cap = StrokeStyle::Cap::Butt;
-  else if (cap == "square") s.cap = StrokeStyle::Cap::Square;
-  else if (cap != "round") w.in("cap").fail("expected \"round\", \"butt\" or \"square\", got " + show(v["cap"]));
+  if (cap == "butt")
+    s.cap = StrokeStyle::Cap::Butt;
+  else if (cap == "square")
+    s.cap = StrokeStyle::Cap::Square;
+  else if (cap != "round")
+    w.in("cap").fail("expected \"round\", \"butt\" or \"square\", got " + show(v["cap"]));
   const std::string join = w.text(v, "join", "round");
-  if (join == "miter") s.join = StrokeStyle::Join::Miter;
-  else if (join == "bevel") s.join = StrokeStyle::Join::Bevel;
-  else if (join != "round") w.in("join").fail("expected \"round\", \"miter\" or \"bevel\", got " + show(v["join"]));
+  if (join == "miter")
+    s.join = StrokeStyle::Join::Miter;
+  else if (join == "bevel")
+    s.join = StrokeStyle::Join::Bevel;
+  else if (join != "round")
+    w.in("join").fail("expected \"round\", \"miter\" or \"bevel\", got " + show(v["join"]));
   return s;
 }
 
@@ -675,12 +695,16 @@ void SymbolReader::readPlacement(const json& item, const Where& w, FrameItem& p)
   }
   if (item.contains("blend")) {
     const std::string blend = w.text(item, "blend");
-    static const std::pair<const char*, BlendMode> modes[] = {{"normal", BlendMode::Normal}, {"add", BlendMode::Add},
-                                                              {"multiply", BlendMode::Multiply}, {"screen", BlendMode::Screen},
+    static const std::pair<const char*, BlendMode> modes[] = {{"normal", BlendMode::Normal},
+                                                              {"add", BlendMode::Add},
+                                                              {"multiply", BlendMode::Multiply},
+                                                              {"screen", BlendMode::Screen},
                                                               {"layer", BlendMode::Layer}};
-    const auto m = std::find_if(std::begin(modes), std::end(modes), [&](const auto& mode) { return blend == mode.first; });
+    const auto m =
+        std::find_if(std::begin(modes), std::end(modes), [&](const auto& mode) { return blend == mode.first; });
     if (m == std::end(modes))
-      w.in("blend").fail("expected \"normal\", \"add\", \"multiply\", \"screen\" or \"layer\", got " + show(item["blend"]));
+      w.in("blend").fail("expected \"normal\", \"add\", \"multiply\", \"screen\" or \"layer\", got " +
+                         show(item["blend"]));
     p.blend = m->second;
   }
   if (const auto it = item.find("glow"); it != item.end()) {

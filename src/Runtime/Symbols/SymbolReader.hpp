@@ -74,7 +74,7 @@ class SymbolReader {
   const Palette& palette_;
   std::shared_ptr<const ChildMaker> makeChild_;
   std::map<std::string, std::shared_ptr<const Graphics>> drawings_;  // by shapes' JSON
-  std::vector<SymbolDef::Reference>* references_ = nullptr;         // of the symbol being read
+  std::vector<SymbolDef::Reference>* references_ = nullptr;          // of the symbol being read
 };
 
 }  // namespace rt

@@ -19,10 +19,14 @@ double quadIn(double u) { return u * u; }
 double quintIn(double u) { return u * u * u * u * u; }
 // The mirror of an ease-in: fast at first, slow at the end.
 template <double (*In)(double)>
-double mirrored(double u) { return 1 - In(1 - u); }
+double mirrored(double u) {
+  return 1 - In(1 - u);
+}
 // Ease-in for the first half, ease-out for the second.
 template <double (*In)(double)>
-double inOut(double u) { return u < 0.5 ? In(2 * u) / 2 : 1 - In(2 - 2 * u) / 2; }
+double inOut(double u) {
+  return u < 0.5 ? In(2 * u) / 2 : 1 - In(2 - 2 * u) / 2;
+}
 
 }  // namespace
 

@@ -61,7 +61,7 @@ class Timer {
   int count_ = 0;
   bool running_ = false;
   double due_ = 0;
-  std::uint64_t order_ = 0;  // start order, to break ties between equal due times
+  std::uint64_t order_ = 0;    // start order, to break ties between equal due times
   bool* destroyed_ = nullptr;  // while a handler runs: set when the timer is destroyed under it
 };
 

@@ -33,8 +33,8 @@ bool isEmpty(const std::weak_ptr<const void>& w) {
 
 std::shared_ptr<Tween> Tween::create(Setter setter, double begin, double finish, double duration, bool useSeconds,
                                      Easing::Fn easing, std::weak_ptr<const void> owner) {
-  auto t = std::make_shared<Tween>(Key(), std::move(setter), begin, finish, duration, useSeconds, easing,
-                                   std::move(owner));
+  auto t =
+      std::make_shared<Tween>(Key(), std::move(setter), begin, finish, duration, useSeconds, easing, std::move(owner));
   t->start();
   return t;
 }
@@ -119,7 +119,7 @@ void Tween::advance(double nowMs) {
 void Tween::end() {
   time_ = duration_;
   const auto run = run_;
-  apply(finish_);  // exactly `finish`: b + (f - b) may round away from it
+  apply(finish_);           // exactly `finish`: b + (f - b) may round away from it
   if (run_ != run) return;  // the last step stopped or restarted it
   auto keep = leave();      // out of the scheduler first, so the notice may start it again
   notify(onFinish);

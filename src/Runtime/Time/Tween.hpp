@@ -116,7 +116,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
   double position_;
   double time_ = 0;
-  double startMs_ = 0;     // clock time at which time() was 0 (second tweens)
+  double startMs_ = 0;  // clock time at which time() was 0 (second tweens)
   bool playing_ = false;
   std::size_t slot_;       // index in the scheduler while playing
   std::uint64_t run_ = 0;  // changes with every start and stop, so a walk sees what a notice did

@@ -16,7 +16,8 @@ namespace {
 
 // A timeline of `frames` frames, each with one box whose width is the frame number (so every
 // frame draws something different), and the given labels.
-std::shared_ptr<rt::Timeline> boxTimeline(int frames, std::vector<rt::FrameLabel> labels, const std::string& nested = "") {
+std::shared_ptr<rt::Timeline> boxTimeline(int frames, std::vector<rt::FrameLabel> labels,
+                                          const std::string& nested = "") {
   auto t = std::make_shared<rt::Timeline>();
   t->name = "TestActor";
   for (int f = 1; f <= frames; ++f) {
@@ -79,8 +80,9 @@ class Hero : public Actor {
 // A looping state and a state of one frame, default speed.
 class Bird : public Actor {
  public:
-  explicit Bird(const std::string& nested = "")
-      { setTimeline(boxTimeline(8, {{"fly_Start", 2}, {"fly_End", 5}, {"blink_Start", 7}, {"blink_End", 7}}, nested)); }
+  explicit Bird(const std::string& nested = "") {
+    setTimeline(boxTimeline(8, {{"fly_Start", 2}, {"fly_End", 5}, {"blink_Start", 7}, {"blink_End", 7}}, nested));
+  }
   void InitAnimStates() override {
     AnimStates["fly"] = {.Speed = 200, .Loop = true};
     AnimStates["blink"] = {};

@@ -10,7 +10,6 @@
 #include "Engine/Objects/SceneFixture.hpp"
 #include "Support/AllocationCounter.hpp"
 
-
 namespace {
 
 using FrameAllocation = enginetest::Scene;

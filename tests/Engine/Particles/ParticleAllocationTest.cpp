@@ -53,7 +53,7 @@ TEST_F(ParticleAllocation, RunningSystemsTickDieAndAreBornAgainWithoutTheHeap) {
   ASSERT_GT(registry.Pool.Idle(), 0u);
 
   EXPECT_EQ(allocationsDuring([&] { frames(200); }), 0u);  // five seconds, ten sweeps
-  EXPECT_EQ(boom->m_ActiveParts.size(), 0u);  // died in the counted stretch, back to the pool
+  EXPECT_EQ(boom->m_ActiveParts.size(), 0u);               // died in the counted stretch, back to the pool
 }
 
 TEST_F(ParticleAllocation, ALaterBurstTakesItsParticlesFromThePool) {

@@ -15,9 +15,7 @@ struct SkinRender : ParticleScene {
   std::unique_ptr<rt::cairo::CairoRenderSystem> drawing = rt::cairo::install(testsupport::buildDir() / "assets");
   rt::BitmapData frame{800, 600};
 
-  void render() {
-    drawing->renderer().renderStage(*vt.stage, frame, {});
-  }
+  void render() { drawing->renderer().renderStage(*vt.stage, frame, {}); }
   /// Pixels of the frame that are not the white background.
   long painted(int x0, int y0, int x1, int y1) const {
     long n = 0;

@@ -126,11 +126,10 @@ TEST_F(ParticleSystems, ATickMovesByTheVelocityLessTheDriftAlongItsDirection) {
     rt::Point velocity, drift, move;
   };
   const Case cases[] = {
-      {{0, 0}, {0, 0}, {-1, -1}},
-      {{2, 0}, {10, 10}, {-8, 0}},      // runs backward
-      {{3, 4}, {0, 0}, {2.4, 3.2}},     // no drift counts as (1, 1) along (0.6, 0.8)
-      {{0, 2}, {-5, -5}, {0, 7}},       // pushed on
-      {{0, 0}, {2, 3}, {-2, -3}},       // no velocity: the direction counts as (1, 1)
+      {{0, 0}, {0, 0}, {-1, -1}},   {{2, 0}, {10, 10}, {-8, 0}},  // runs backward
+      {{3, 4}, {0, 0}, {2.4, 3.2}},                               // no drift counts as (1, 1) along (0.6, 0.8)
+      {{0, 2}, {-5, -5}, {0, 7}},                                 // pushed on
+      {{0, 0}, {2, 3}, {-2, -3}},                                 // no velocity: the direction counts as (1, 1)
   };
   for (const Case& c : cases) {
     SimpleParticle p;
@@ -410,12 +409,14 @@ TEST_F(ParticleSystems, SkinsShowTheArtsFramesAndShareTheirPixels) {
 // A skin shows the smallest drawing at least as large as the particle on screen.
 TEST_F(ParticleSystems, ASkinWearsTheDrawingThatSuitsTheParticlesSize) {
   ParticleSkin skin(registry.Skins.Get("Dot"));
-  const std::pair<double, double> fits[] = {{3, 2}, {2, 2}, {1.5, 2}, {1, 1}, {0.6, 1}, {0.5, 0.5}, {0.3, 0.5}, {0.1, 0.25}, {0, 0.25}};
+  const std::pair<double, double> fits[] = {{3, 2},     {2, 2},     {1.5, 2},    {1, 1},   {0.6, 1},
+                                            {0.5, 0.5}, {0.3, 0.5}, {0.1, 0.25}, {0, 0.25}};
   for (const auto& [onScreen, drawing] : fits) {
     skin.Fit(onScreen);
     EXPECT_EQ(skin.shownScale(), drawing) << onScreen;
     EXPECT_DOUBLE_EQ(skin.scaleX(), 1 / drawing);
-    EXPECT_EQ(skin.bitmapData(), registry.Skins.Get("Dot")->sizes[std::size_t(std::log2(2 / drawing))].frames[0].pixels);
+    EXPECT_EQ(skin.bitmapData(),
+              registry.Skins.Get("Dot")->sizes[std::size_t(std::log2(2 / drawing))].frames[0].pixels);
   }
 
   auto t = dot();

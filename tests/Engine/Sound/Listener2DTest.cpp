@@ -45,7 +45,7 @@ TEST(Listener2D, PansByTheObjectsSideAndLowersTheVolumeWithItsDepth) {
     double x, z, pan, volume;
   };
   const Case cases[] = {
-      {0, 1, -1, 0.8},  {400, 1, 0, 0.8},  {800, 1, 1, 0.8},     {1200, 1, 1, 0.8},  // 2 clamped to 1
+      {0, 1, -1, 0.8},      {400, 1, 0, 0.8},  {800, 1, 1, 0.8},  {1200, 1, 1, 0.8},  // 2 clamped to 1
       {200, 20, -0.5, 0.8}, {400, 40, 0, 0.4}, {400, 80, 0, 0.2}, {600, 0.5, 0.5, 0.8},
   };
   SoundRig rig("listener", {{"tone", 3000}});

@@ -211,8 +211,8 @@ TEST(SoundBank, VolumeAndPanAreKeptWithinTheirRanges) {
     double in, volume, pan;
   };
   const Case cases[] = {
-      {1.7, 1, 1}, {-0.2, 0, -0.2}, {0.3, 0.3, 0.3}, {3, 1, 1}, {-3, 0, -1},
-      {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+      {1.7, 1, 1}, {-0.2, 0, -0.2}, {0.3, 0.3, 0.3},
+      {3, 1, 1},   {-3, 0, -1},     {std::numeric_limits<double>::quiet_NaN(), 0, 0},
   };
   SoundRig rig("ranges", {{"a", 50}, {"b", 50}});
   BankSetup s;

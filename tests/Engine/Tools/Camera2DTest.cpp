@@ -186,7 +186,9 @@ TEST_F(CameraFrame, ChangesToTheObjectListDuringTheWalkAreSafe) {
          objs[1].reset();
          me->Remove();
        },
-       {"a", "b", "c"}, {"a", "c"}, 2},
+       {"a", "b", "c"},
+       {"a", "c"},
+       2},
       {"removing a later object", [](Scene&, auto& objs) { objs[2]->Remove(); }, {"a", "b"}, {"a", "b"}, 2},
       {"removing an earlier object", [](Scene&, auto& objs) { objs[0]->Remove(); }, {"a", "b", "c"}, {"b", "c"}, 2},
       {"removing twice",
@@ -195,7 +197,9 @@ TEST_F(CameraFrame, ChangesToTheObjectListDuringTheWalkAreSafe) {
          objs[2]->Remove();
          s.cam->Remove(*objs[2]);
        },
-       {"a", "b"}, {"a", "b"}, 2},
+       {"a", "b"},
+       {"a", "b"},
+       2},
       {"adding a new object: updated and placed in the same frame",
        [](Scene& s, auto& objs) {
          if (objs.size() > 3) return;
@@ -204,7 +208,9 @@ TEST_F(CameraFrame, ChangesToTheObjectListDuringTheWalkAreSafe) {
          objs.push_back(d);
          s.cam->Add(d);
        },
-       {"a", "b", "c"}, {"a", "b", "c", "d"}, 4},
+       {"a", "b", "c"},
+       {"a", "b", "c", "d"},
+       4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,9 +23,13 @@ TEST(HMathUtilsTest, RoundsHalvesUpAtTheGivenDigits) {
     double expected;
   };
   const Case cases[] = {
-      {2.5, 0, 3},          {-2.5, 0, -2},   {1.005, 2, 1},  // 100 x 1.005 lies just below 100.5
-      {3.14159, 2, 3.14},   {3.145, 1, 3.1}, {-1.25, 1, -1.2},
-      {123.456, -1, 123.456},                // negative digits: unchanged
+      {2.5, 0, 3},
+      {-2.5, 0, -2},
+      {1.005, 2, 1},  // 100 x 1.005 lies just below 100.5
+      {3.14159, 2, 3.14},
+      {3.145, 1, 3.1},
+      {-1.25, 1, -1.2},
+      {123.456, -1, 123.456},  // negative digits: unchanged
       {0.123456789, 9, 0.123456789},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(HMathUtils::round(c.value, c.digits), c.expected) << c.value;
@@ -76,12 +80,10 @@ TEST(HMathUtilsTest, SignAndAnglesAtKnownValues) {
     double expected;
   };
   const Case angles[] = {
-      {{1, 0}, 0},        {{0, -1}, pi / 2},      {{0, 1}, pi / 2},           {{0, 0}, pi / 2},
-      {{-1, 0}, pi},      {{1, 1}, 7 * pi / 4},   {{1, -1}, pi / 4},          {{-1, -1}, 3 * pi / 4},
-      {{-1, 1}, 5 * pi / 4},
+      {{1, 0}, 0},          {{0, -1}, pi / 2}, {{0, 1}, pi / 2},       {{0, 0}, pi / 2},      {{-1, 0}, pi},
+      {{1, 1}, 7 * pi / 4}, {{1, -1}, pi / 4}, {{-1, -1}, 3 * pi / 4}, {{-1, 1}, 5 * pi / 4},
   };
-  for (const Case& c : angles)
-    EXPECT_NEAR(m().GetAngle(c.a, {0, 0}), c.expected, 1e-12) << c.a.x << "," << c.a.y;
+  for (const Case& c : angles) EXPECT_NEAR(m().GetAngle(c.a, {0, 0}), c.expected, 1e-12) << c.a.x << "," << c.a.y;
   EXPECT_NEAR(m().GetAngle({5, 3}, {4, 3}), 0, 1e-12);  // the difference counts, not a itself
 
   EXPECT_DOUBLE_EQ(m().RadToDeg(pi), pi * 57.2957795);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Log.hpp"
-#include "Runtime/Core/Random.hpp"
 #include "Engine/Objects/GameObject.hpp"
 #include "Engine/Tools/Camera2D.hpp"
+#include "Runtime/Core/Log.hpp"
+#include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/MovieClip.hpp"
 #include "Runtime/Display/Sprite.hpp"
 #include "Support/ExpectSingleton.hpp"
@@ -21,9 +21,7 @@ namespace {
 
 struct HelpersUtilsTest : ::testing::Test {
   void SetUp() override { rt::random::seed(1234); }
-  void TearDown() override {
-    HelpersUtils::resetInstance();
-  }
+  void TearDown() override { HelpersUtils::resetInstance(); }
   HelpersUtils& h() { return HelpersUtils::getInstance(); }
 };
 
@@ -134,9 +132,8 @@ TEST_F(HelpersUtilsTest, FormatsNumbersRanksAndClockTimes) {
     const char* text;
   };
   const Clock clocks[] = {
-      {61500, "m:s:ms", "1:01:500"}, {61500, "m:s", "1:01"},      {61500, "s:ms", "01:500"},
-      {61500, "s", "01"},            {5, "m:s:ms", "0:00:005"},   {59999, "s:ms", "59:999"},
-      {3725042, "m:s:ms", "62:05:042"},
+      {61500, "m:s:ms", "1:01:500"}, {61500, "m:s", "1:01"},    {61500, "s:ms", "01:500"},        {61500, "s", "01"},
+      {5, "m:s:ms", "0:00:005"},     {59999, "s:ms", "59:999"}, {3725042, "m:s:ms", "62:05:042"},
   };
   for (const Clock& c : clocks) EXPECT_EQ(h().clockTime(c.ms, c.format), c.text) << c.ms << " " << c.format;
   EXPECT_EQ(h().clockTime(61500, "h:m"), std::nullopt);

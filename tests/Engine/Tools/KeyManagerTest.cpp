@@ -19,8 +19,8 @@ struct KeyManagerTest : ::testing::Test {
 
   void bind(const std::string& action, const std::string& key) {
     keys.Add(
-        action, key, [this, action] { log.push_back(action + " down"); }, [this, action] { log.push_back(action + " up"); },
-        [this, action] { log.push_back(action + " hold"); });
+        action, key, [this, action] { log.push_back(action + " down"); },
+        [this, action] { log.push_back(action + " up"); }, [this, action] { log.push_back(action + " hold"); });
   }
   void press(unsigned code, unsigned ch = 0) { vt.stage->keyDown(code, ch); }
   void release(unsigned code, unsigned ch = 0) { vt.stage->keyUp(code, ch); }
@@ -30,20 +30,68 @@ struct KeyManagerTest : ::testing::Test {
 
 TEST(KeyCodesTest, NamesMapToTheRuntimesKeyCodes) {
   const std::pair<const char*, int> table[] = {
-      {"A", 65},          {"a", 65},         {"m", 77},          {"M", 77},          {"Z", 90},
-      {"z", 90},          {"0", 48},         {"9", 57},          {"Numpad 0", 96},   {"Numpad 9", 105},
-      {"Multiply", 106},  {"Add", 107},      {"Subtract", 109},  {"Decimal", 110},   {"Divide", 111},
-      {"Enter", 13},      {"F1", 112},       {"F9", 120},        {"F10", -2},        {"F11", 122},
-      {"F15", 126},       {"Backspace", 8},  {"Tab", 9},         {"Shift", 16},      {"Control", 17},
-      {"Caps Lock", 20},  {"Esc", 27},       {"Spacebar", 32},   {"Page Up", 33},    {"Page Down", 34},
-      {"End", 35},        {"Home", 36},      {"Left Arrow", 37}, {"Up Arrow", 38},   {"Right Arrow", 39},
-      {"Down Arrow", 40}, {"Insert", 45},    {"Delete", 46},     {"Num Lock", 144},  {"ScrLk", 145},
-      {"Pause/Break", 19}, {";", 186},       {"=", 187},         {",", 188},         {"-", 189},
-      {".", 190},         {"/", 191},        {"ForwardSlash", 191}, {"`", 192},      {"[", 219},
-      {"BackSlash", 220}, {"]", 221},        {"'", 222},
+      {"A", 65},
+      {"a", 65},
+      {"m", 77},
+      {"M", 77},
+      {"Z", 90},
+      {"z", 90},
+      {"0", 48},
+      {"9", 57},
+      {"Numpad 0", 96},
+      {"Numpad 9", 105},
+      {"Multiply", 106},
+      {"Add", 107},
+      {"Subtract", 109},
+      {"Decimal", 110},
+      {"Divide", 111},
+      {"Enter", 13},
+      {"F1", 112},
+      {"F9", 120},
+      {"F10", -2},
+      {"F11", 122},
+      {"F15", 126},
+      {"Backspace", 8},
+      {"Tab", 9},
+      {"Shift", 16},
+      {"Control", 17},
+      {"Caps Lock", 20},
+      {"Esc", 27},
+      {"Spacebar", 32},
+      {"Page Up", 33},
+      {"Page Down", 34},
+      {"End", 35},
+      {"Home", 36},
+      {"Left Arrow", 37},
+      {"Up Arrow", 38},
+      {"Right Arrow", 39},
+      {"Down Arrow", 40},
+      {"Insert", 45},
+      {"Delete", 46},
+      {"Num Lock", 144},
+      {"ScrLk", 145},
+      {"Pause/Break", 19},
+      {";", 186},
+      {"=", 187},
+      {",", 188},
+      {"-", 189},
+      {".", 190},
+      {"/", 191},
+      {"ForwardSlash", 191},
+      {"`", 192},
+      {"[", 219},
+      {"BackSlash", 220},
+      {"]", 221},
+      {"'", 222},
       // not key names
-      {"", -1},           {"F16", -1},       {"F0", -1},         {"F01", -1},        {"Numpad 10", -1},
-      {"Hyper", -1},      {"enter", -1},     {"!", -1},
+      {"", -1},
+      {"F16", -1},
+      {"F0", -1},
+      {"F01", -1},
+      {"Numpad 10", -1},
+      {"Hyper", -1},
+      {"enter", -1},
+      {"!", -1},
   };
   for (const auto& [name, code] : table) EXPECT_EQ(KeyCodes::Match(name), code) << '"' << name << '"';
 }
@@ -97,8 +145,8 @@ TEST_F(KeyManagerTest, AHeldEnterCountsEveryRepeatAsAPress) {
   press(13, 13);
   vt.frame();
   vt.frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"Confirm down", "Confirm hold", "Confirm down", "Confirm hold",
-                                           "Confirm hold"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Confirm down", "Confirm hold", "Confirm down", "Confirm hold", "Confirm hold"}));
 }
 
 TEST_F(KeyManagerTest, KeysThatMatchNothingNeverFire) {
@@ -186,7 +234,8 @@ TEST_F(KeyManagerTest, AHandlerMayRemoveBindingsAndFlush) {
   EXPECT_EQ(keys.Map().size(), 2u);  // the emptied slot is gone after the pass
 
   log.clear();
-  keys.Add("A", "Spacebar", [&] { keys.Flush(); }, nullptr, [&] { log.push_back("A hold"); });
+  keys.Add(
+      "A", "Spacebar", [&] { keys.Flush(); }, nullptr, [&] { log.push_back("A hold"); });
   release(32, 32);
   vt.frame();
   press(32, 32);
@@ -221,7 +270,8 @@ TEST_F(KeyManagerTest, AManagerDestroyedByAnotherOnesHandlerIsNotCalledThatFrame
 
 TEST_F(KeyManagerTest, FramesAllocateNothing) {
   int holds = 0;
-  keys.Add("Mute", "m", [] {}, [] {}, [&] { ++holds; });
+  keys.Add(
+      "Mute", "m", [] {}, [] {}, [&] { ++holds; });
   keys.Add("Jump", "Spacebar");
   press(77, 'm');
   vt.frame();

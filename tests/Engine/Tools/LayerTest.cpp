@@ -116,10 +116,10 @@ struct CullCase {
 TEST_F(Layers, CullingBandReachesOneObjectSizeBeyondTheScreen) {
   // A 60 x 40 object; the screen is 800 x 600. The limits themselves stay displayed.
   const CullCase cases[] = {
-      {"left limit", {-60, 100}, false},       {"beyond the left", {-60.5, 100}, true},
-      {"right limit", {860, 100}, false},      {"beyond the right", {860.5, 100}, true},
-      {"top limit", {100, -40}, false},        {"beyond the top", {100, -40.5}, true},
-      {"bottom limit", {100, 640}, false},     {"beyond the bottom", {100, 640.5}, true},
+      {"left limit", {-60, 100}, false},   {"beyond the left", {-60.5, 100}, true},
+      {"right limit", {860, 100}, false},  {"beyond the right", {860.5, 100}, true},
+      {"top limit", {100, -40}, false},    {"beyond the top", {100, -40.5}, true},
+      {"bottom limit", {100, 640}, false}, {"beyond the bottom", {100, 640.5}, true},
       {"on screen", {300, 300}, false},
   };
   Layer& l = *cam->GetLayer("default");

@@ -37,7 +37,10 @@ TEST(VerletPoint, ConstrainClampsIntoTheAreaEdgesIncluded) {
     rt::Point at, after;
   };
   const Case cases[] = {
-      {{900, -10}, {800, 0}}, {{-5, 700}, {0, 600}}, {{400, 300}, {400, 300}}, {{800, 600}, {800, 600}},
+      {{900, -10}, {800, 0}},
+      {{-5, 700}, {0, 600}},
+      {{400, 300}, {400, 300}},
+      {{800, 600}, {800, 600}},
   };
   for (const Case& c : cases) {
     VerletPoint p(c.at.x, c.at.y);

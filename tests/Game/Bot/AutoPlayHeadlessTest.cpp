@@ -86,7 +86,8 @@ TEST(AutoPlayHeadlessTest, WithNoLevelInPlayTheRunEndsWithAMessage) {
   const auto dir = testsupport::freshDir("autoplay-idle");
   std::string output;
   // Level 3 is still locked on a first run: the menu shows, and no level starts.
-  const json s = run(dir, {"--autoplay", "--verbose", "--seed", "3", "--start-level", "3", "--data-dir", "data"}, &output);
+  const json s =
+      run(dir, {"--autoplay", "--verbose", "--seed", "3", "--start-level", "3", "--data-dir", "data"}, &output);
   EXPECT_NE(output.find("no level in play"), std::string::npos) << output;
   EXPECT_TRUE(s["level"].is_null());
   EXPECT_EQ(s["autoplay"]["throws"], 0);
@@ -96,8 +97,8 @@ TEST(AutoPlayHeadlessTest, WithNoLevelInPlayTheRunEndsWithAMessage) {
 TEST(AutoPlayHeadlessTest, FromTheMenuItPlaysTheOpenLevelsInOrderAndTheNextRunGoesOnFromTheSave) {
   const auto dir = testsupport::freshDir("autoplay-menus");
   // 80 s of game time: the first levels and part of the next from a fresh profile.
-  const json first = run(dir, {"--autoplay", "--seed", "1", "--data-dir", "data", "--until", "80000", "--record",
-                               "menus.txt"});
+  const json first =
+      run(dir, {"--autoplay", "--seed", "1", "--data-dir", "data", "--until", "80000", "--record", "menus.txt"});
   const json& played = first["autoplay"]["levels"];
   ASSERT_GE(played.size(), 2u);
   int done = 0, throws = 0;
@@ -112,14 +113,15 @@ TEST(AutoPlayHeadlessTest, FromTheMenuItPlaysTheOpenLevelsInOrderAndTheNextRunGo
   }
   ASSERT_GE(done, 2);
   EXPECT_EQ(first["autoplay"]["throws"], throws);
-  if (played.back()["completed"] == false) { EXPECT_EQ(first["screen"], "Level"); }
+  if (played.back()["completed"] == false) {
+    EXPECT_EQ(first["screen"], "Level");
+  }
 
   // Progress and best scores hold exactly the completed levels, saved as they were completed.
   json progress = json::array({0});
   for (int n = 1; n <= done; ++n) progress.push_back(n);
   EXPECT_EQ(first["progress"], progress);
-  for (int n = 1; n <= 30; ++n)
-    EXPECT_EQ(first["maxScores"][n - 1].get<double>() > 0, n <= done) << "level " << n;
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(first["maxScores"][n - 1].get<double>() > 0, n <= done) << "level " << n;
   EXPECT_GT(first["finalScore"], 0);
   const json saved = readJson(dir / "data" / "quinterra2_custom_editon.json");
   EXPECT_EQ(saved["progress"], progress);
@@ -145,7 +147,9 @@ TEST(AutoPlayHeadlessTest, FromTheMenuItPlaysTheOpenLevelsInOrderAndTheNextRunGo
   }
   // The rating question after the first level was closed with "Later", never "Rate".
   for (const json& p : presses)
-    if (p["screen"] == "CardDialog") { EXPECT_NE(p["button"], "Rate"); }
+    if (p["screen"] == "CardDialog") {
+      EXPECT_NE(p["button"], "Rate");
+    }
 
   // Its input alone, without the bot, plays the same game through the same screens.
   const json replay = run(dir, {"--replay", "menus.txt", "--data-dir", "replay", "--until", "80000"});

@@ -89,8 +89,8 @@ TEST(AutoPlaySlowTest, FromTheMenuTheBotPlaysTheWholeGameOnAFreshProfile) {
   ASSERT_EQ(r.status, 0) << r.output;
   const json s = readJson(dir / "s.json");
   const json& played = s["autoplay"]["levels"];
-  std::printf("the whole game from the menu: %zu levels, %d throws, %.0f s of game time, %.1f s wall\n",
-              played.size(), s["autoplay"]["throws"].get<int>(), s["time_ms"].get<double>() / 1000, wall);
+  std::printf("the whole game from the menu: %zu levels, %d throws, %.0f s of game time, %.1f s wall\n", played.size(),
+              s["autoplay"]["throws"].get<int>(), s["time_ms"].get<double>() / 1000, wall);
 
   // Every level, once, in order, each within its budget; then the level selection, all done.
   ASSERT_EQ(played.size(), std::size_t(GameConst::NUMBER_OF_LEVELS));
@@ -99,7 +99,9 @@ TEST(AutoPlaySlowTest, FromTheMenuTheBotPlaysTheWholeGameOnAFreshProfile) {
     const json& p = played[std::size_t(level - 1)];
     EXPECT_EQ(p["level"], level);
     EXPECT_EQ(p["completed"], true) << "level " << level;
-    if (hasLayout(level)) { EXPECT_LE(p["throws"], throwBudget(layoutFlowers(level))) << "level " << level; }
+    if (hasLayout(level)) {
+      EXPECT_LE(p["throws"], throwBudget(layoutFlowers(level))) << "level " << level;
+    }
     EXPECT_GT(s["maxScores"][std::size_t(level - 1)], 0) << "level " << level;
     progress.push_back(level);
   }

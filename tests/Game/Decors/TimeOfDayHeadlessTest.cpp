@@ -25,19 +25,19 @@ Rgb at(const rt::BitmapData& png, int x, int y) {
 }
 
 struct Look {
-  Rgb skyTop;    // the plain sky at the top edge, clear of the clouds and the layout
-  Rgb sea;       // the front water strip, under the boat's reach
-  int stars;     // pixels of bright specks in the sky's upper part
+  Rgb skyTop;  // the plain sky at the top edge, clear of the clouds and the layout
+  Rgb sea;     // the front water strip, under the boat's reach
+  int stars;   // pixels of bright specks in the sky's upper part
 };
 
 // Level `level` nine seconds in (the overview over, the boat at rest), seed 3.
 Look lookOf(int level) {
   const auto dir = testsupport::freshDir("time-of-day-" + std::to_string(level));
-  const auto r = testsupport::runProgram(
-      testsupport::gameProgram(),
-      {"--headless", "--seed", "3", "--start-level", std::to_string(level), "--unlock-all", "--until", "9100",
-       "--screenshot", "9000:shot.png", "--data-dir", "d"},
-      dir.string());
+  const auto r =
+      testsupport::runProgram(testsupport::gameProgram(),
+                              {"--headless", "--seed", "3", "--start-level", std::to_string(level), "--unlock-all",
+                               "--until", "9100", "--screenshot", "9000:shot.png", "--data-dir", "d"},
+                              dir.string());
   EXPECT_EQ(r.status, 0) << r.output;
   const auto png = rt::cairo::readPng((dir / "shot.png").string());
   if (!png) {
@@ -64,7 +64,9 @@ TEST(TimeOfDayHeadlessTest, EachGroupOfLevelsHasItsOwnHourFromMorningToAStarryNi
   // Four different skies, in the order of the day.
   for (const Look* a : {&morning, &noon, &sunset, &night})
     for (const Look* b : {&morning, &noon, &sunset, &night})
-      if (a != b) { EXPECT_FALSE(a->skyTop == b->skyTop); }
+      if (a != b) {
+        EXPECT_FALSE(a->skyTop == b->skyTop);
+      }
   EXPECT_GT(noon.skyTop.b - noon.skyTop.r, morning.skyTop.b - morning.skyTop.r) << "noon is the deepest blue";
   EXPECT_GT(sunset.skyTop.r, sunset.skyTop.b) << "the sunset sky is warm";
   EXPECT_GT(sunset.skyTop.r, morning.skyTop.r + 40);

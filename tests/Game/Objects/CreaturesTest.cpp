@@ -151,15 +151,15 @@ TEST_F(Creatures, ASeagullIsRemovedOnlyBeyondTheSideItFliesTo) {
     cam->Add(g, "Back");
     return g;
   };
-  auto leaving = gull(-30, -1);   // 2.5 units a frame to the left, 40 wide
-  auto arriving = gull(-30, 1);   // coming in from the left
-  frames(4);                      // x -40: not yet beyond one width
+  auto leaving = gull(-30, -1);  // 2.5 units a frame to the left, 40 wide
+  auto arriving = gull(-30, 1);  // coming in from the left
+  frames(4);                     // x -40: not yet beyond one width
   EXPECT_TRUE(inScene(*leaving));
   frame();
   EXPECT_FALSE(inScene(*leaving));
   EXPECT_TRUE(inScene(*arriving));
   arriving->Pos.x = 838;
-  frame();                        // 840.5: just beyond the right edge and its width
+  frame();  // 840.5: just beyond the right edge and its width
   EXPECT_FALSE(inScene(*arriving));
 }
 

@@ -44,12 +44,24 @@ TEST_F(GameClasses, EveryGameplaySymbolIsMadeAsItsClass) {
     const char* className;
   };
   const Case cases[] = {
-      {"WhiteFlower", "WhiteFlower"}, {"BlueFlower", "BlueFlower"},     {"OrangeFlower", "OrangeFlower"},
-      {"PinkFlower", "PinkFlower"},   {"VioletFlower", "VioletFlower"}, {"SunFlower", "SunFlower"},
-      {"ShineFlower", "ShineFlower"}, {"Present", "Present"},           {"BasketBallNet", "BasketBallNet"},
-      {"HiddenCoin", "CoinBin"},      {"HeartTeleport", "HeartTeleport"}, {"Bird", "Bird"},
-      {"BossBird", "Bird"},           {"Butterfly", "Butterfly"},       {"Fish", "Fish"},
-      {"Seagull", "Seagull"},         {"Pig", "Pig"},                   {"Sky", "Sky"},
+      {"WhiteFlower", "WhiteFlower"},
+      {"BlueFlower", "BlueFlower"},
+      {"OrangeFlower", "OrangeFlower"},
+      {"PinkFlower", "PinkFlower"},
+      {"VioletFlower", "VioletFlower"},
+      {"SunFlower", "SunFlower"},
+      {"ShineFlower", "ShineFlower"},
+      {"Present", "Present"},
+      {"BasketBallNet", "BasketBallNet"},
+      {"HiddenCoin", "CoinBin"},
+      {"HeartTeleport", "HeartTeleport"},
+      {"Bird", "Bird"},
+      {"BossBird", "Bird"},
+      {"Butterfly", "Butterfly"},
+      {"Fish", "Fish"},
+      {"Seagull", "Seagull"},
+      {"Pig", "Pig"},
+      {"Sky", "Sky"},
       {"Land", "Land"},
   };
   for (const Case& c : cases) {

@@ -42,15 +42,47 @@ TEST_F(Hits, EveryFlowerKindScoresItsClassPointsTimesTheMultiplierPlusTheFlightB
     double points;
   };
   const Case cases[] = {
-      {"WhiteFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<WhiteFlower>(t, {400, 300}); }, 10},
-      {"BlueFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<BlueFlower>(t, {400, 300}); }, 15},
-      {"OrangeFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<OrangeFlower>(t, {400, 300}); }, 20},
-      {"PinkFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<PinkFlower>(t, {400, 300}); }, 25},
-      {"VioletFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<VioletFlower>(t, {400, 300}); }, 30},
-      {"SunFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<SunFlower>(t, {400, 300}); }, 35},
-      {"ShineFlower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<ShineFlower>(t, {400, 300}); }, 50},
+      {"WhiteFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<WhiteFlower>(t, {400, 300});
+       },
+       10},
+      {"BlueFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<BlueFlower>(t, {400, 300});
+       },
+       15},
+      {"OrangeFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<OrangeFlower>(t, {400, 300});
+       },
+       20},
+      {"PinkFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<PinkFlower>(t, {400, 300});
+       },
+       25},
+      {"VioletFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<VioletFlower>(t, {400, 300});
+       },
+       30},
+      {"SunFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<SunFlower>(t, {400, 300});
+       },
+       35},
+      {"ShineFlower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<ShineFlower>(t, {400, 300});
+       },
+       50},
       // A flower of a kind without points still counts as a flower.
-      {"Flower", [](Hits& t) -> std::shared_ptr<Flower> { return addItem<Flower>(t, {400, 300}); }, 0},
+      {"Flower",
+       [](Hits& t) -> std::shared_ptr<Flower> {
+         return addItem<Flower>(t, {400, 300});
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,10 +180,10 @@ TEST_F(Hits, AHiddenCoinShowsBouncesAndScoresAThousandWhateverTheMultiplier) {
 TEST_F(Hits, ANetScoresOnlyAFallingLadybugThroughItsHoopAndBouncesOffTheRim) {
   struct Case {
     const char* name;
-    double dx, dy;        // ladybug's place from the net's centre
+    double dx, dy;  // ladybug's place from the net's centre
     rt::Point velocity;
     bool scores;
-    double vyAfter;       // vertical velocity after the test
+    double vyAfter;  // vertical velocity after the test
   };
   const Case cases[] = {
       {"through the hoop, 22 off centre", 22, -12, {5, 4}, true, 4},
@@ -271,10 +303,8 @@ TEST_F(Hits, BirdsAndButterfliesRaiseTheMultiplierOnEveryHitAndGoOnTheirLast) {
     double step;
   };
   const Case cases[] = {
-      {"butterfly", false, 1, 1, 0.2},
-      {"boss butterfly", false, 2, 1, 0.2},
-      {"bird", true, 1, 1, 0.4},
-      {"boss bird of three lives", true, 3, 1, 0.4},
+      {"butterfly", false, 1, 1, 0.2}, {"boss butterfly", false, 2, 1, 0.2},
+      {"bird", true, 1, 1, 0.4},       {"boss bird of three lives", true, 3, 1, 0.4},
       {"big bird", true, 1, 2.7, 0.4},
   };
   for (const Case& c : cases) {
@@ -351,16 +381,65 @@ TEST_F(Hits, EveryScoringHitShowsItsGainWhereItScoredAndAFlowerBurstsInItsKind) 
     rt::Point velocity;  // of the ladybug, placed on the item...
     double above;        // ...this far above its centre
     rt::Rgb colour;
-    const char* burst;   // the skin of the burst it starts, or none
+    const char* burst;  // the skin of the burst it starts, or none
   };
   const Case cases[] = {
-      {"WhiteFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<WhiteFlower>(t, {400, 300}); }, {}, 0, 0xFFFFFF, "WhiteFlowerBurst"},
-      {"BlueFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<BlueFlower>(t, {400, 300}); }, {}, 0, 0x7DB4FF, "BlueFlowerBurst"},
-      {"VioletFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<VioletFlower>(t, {400, 300}); }, {}, 0, 0xC49AF7, "VioletFlowerBurst"},
-      {"ShineFlower", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<ShineFlower>(t, {400, 300}); }, {}, 0, 0xFFE680, "ShineFlowerBurst"},
-      {"Present", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<Present>(t, {400, 300}); }, {}, 0, ScorePopups::GoldColour, nullptr},
-      {"CoinBin", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<CoinBin>(t, {400, 300}); }, {0, 5}, 0, ScorePopups::GoldColour, nullptr},
-      {"BasketBallNet", [](Hits& t) -> std::shared_ptr<PickableItem> { return addItem<BasketBallNet>(t, {400, 300}, 60, 40); }, {0, 5}, 15, ScorePopups::GoldColour, nullptr},
+      {"WhiteFlower",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<WhiteFlower>(t, {400, 300});
+       },
+       {},
+       0,
+       0xFFFFFF,
+       "WhiteFlowerBurst"},
+      {"BlueFlower",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<BlueFlower>(t, {400, 300});
+       },
+       {},
+       0,
+       0x7DB4FF,
+       "BlueFlowerBurst"},
+      {"VioletFlower",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<VioletFlower>(t, {400, 300});
+       },
+       {},
+       0,
+       0xC49AF7,
+       "VioletFlowerBurst"},
+      {"ShineFlower",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<ShineFlower>(t, {400, 300});
+       },
+       {},
+       0,
+       0xFFE680,
+       "ShineFlowerBurst"},
+      {"Present",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<Present>(t, {400, 300});
+       },
+       {},
+       0,
+       ScorePopups::GoldColour,
+       nullptr},
+      {"CoinBin",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<CoinBin>(t, {400, 300});
+       },
+       {0, 5},
+       0,
+       ScorePopups::GoldColour,
+       nullptr},
+      {"BasketBallNet",
+       [](Hits& t) -> std::shared_ptr<PickableItem> {
+         return addItem<BasketBallNet>(t, {400, 300}, 60, 40);
+       },
+       {0, 5},
+       15,
+       ScorePopups::GoldColour,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,7 +466,9 @@ TEST_F(Hits, EveryScoringHitShowsItsGainWhereItScoredAndAFlowerBurstsInItsKind) 
     EXPECT_DOUBLE_EQ(shown->Pos.y, item->Pos.y);
     int bursts = 0;
     for (const auto& sys : ParticleManager::getInstance().Systems())
-      if (const auto* r = static_cast<const ExplosionRecipe*>(sys->Kind); r && c.burst && std::string(r->SkinClass) == c.burst) ++bursts;
+      if (const auto* r = static_cast<const ExplosionRecipe*>(sys->Kind);
+          r && c.burst && std::string(r->SkinClass) == c.burst)
+        ++bursts;
     EXPECT_EQ(bursts, c.burst ? 1 : 0);
     item->Remove();
   }

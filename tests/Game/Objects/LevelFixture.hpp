@@ -9,26 +9,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Tools/Camera2D.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Kit/GameFixture.hpp"
 #include "Game/GameState.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Hero.hpp"
 #include "Game/Objects/HeroF.hpp"
 #include "Game/Objects/LadyBug.hpp"
-#include "Runtime/Services/Advertising.hpp"
-#include "Runtime/Services/RatePrompt.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Core/Random.hpp"
 #include "Runtime/Display/Stage.hpp"
+#include "Runtime/Services/Advertising.hpp"
+#include "Runtime/Services/RatePrompt.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 #include "Support/LogCapture.hpp"
 
@@ -111,15 +111,23 @@ struct Level : ::testing::Test {
       std::vector<std::string> states;
     };
     const std::vector<Need> needs = {
-        {"Boat", "Boat", 120, 50, {}},         {"Hero", "Hero", 60, 120, {"idle", "throw"}},
-        {"Arrow", "Arrow", 10, 60, {}},        {"HeroIcon", "HeroIcon", 30, 30, {}},
-        {"Heart", "Heart", 20, 20, {}},        {"LadyBug", "LadyBug", 40, 40, {"idle", "wave", "fly"}},
+        {"Boat", "Boat", 120, 50, {}},
+        {"Hero", "Hero", 60, 120, {"idle", "throw"}},
+        {"Arrow", "Arrow", 10, 60, {}},
+        {"HeroIcon", "HeroIcon", 30, 30, {}},
+        {"Heart", "Heart", 20, 20, {}},
+        {"LadyBug", "LadyBug", 40, 40, {"idle", "wave", "fly"}},
         {"HeroF", "HeroF", 80, 200, {"idle", "throw", "pick"}},
-        {"Basket", "Basket", 60, 40, {}},      {"quitBtnin", "quitBtnin", 40, 40, {}},
-        {"Sky", "Sky", 800, 600, {}},          {"Land", "Land", 300, 100, {}},
-        {"Cloud_01", "", 100, 40, {}},         {"Cloud_02", "", 100, 40, {}},
-        {"Cloud_03", "", 100, 40, {}},         {"Fish", "Fish", 30, 15, {}},
-        {"Seagull", "Seagull", 40, 20, {}},    {"Pig", "Pig", 60, 40, {}},
+        {"Basket", "Basket", 60, 40, {}},
+        {"quitBtnin", "quitBtnin", 40, 40, {}},
+        {"Sky", "Sky", 800, 600, {}},
+        {"Land", "Land", 300, 100, {}},
+        {"Cloud_01", "", 100, 40, {}},
+        {"Cloud_02", "", 100, 40, {}},
+        {"Cloud_03", "", 100, 40, {}},
+        {"Fish", "Fish", 30, 15, {}},
+        {"Seagull", "Seagull", 40, 20, {}},
+        {"Pig", "Pig", 60, 40, {}},
         {"OverviewUI", "", 200, 40, {}},
     };
     std::string symbols;
@@ -158,7 +166,8 @@ struct Level : ::testing::Test {
   }
   /// The throw is over: the heroine has brought the ladybug home and the hero may throw.
   bool untilHome() {
-    return runUntil([] { return GameSession::currentLevel && GameSession::currentLevel->hero->CanThrow() && !bug(); }, 30000);
+    return runUntil([] { return GameSession::currentLevel && GameSession::currentLevel->hero->CanThrow() && !bug(); },
+                    30000);
   }
 
   // ---- input, in screen coordinates

@@ -22,9 +22,8 @@ bool listed(const std::vector<std::shared_ptr<T>>& list, const T& o) {
 TEST_F(LevelLists, ACreatureRemovedOutsidePlayLeavesItsListAndDuringPlayStaysInIt) {
   start(5);  // pigs from level 5 on
   ASSERT_TRUE(untilPlaying());
-  ASSERT_TRUE(runUntil([] {
-    return !level().fishBin.empty() && !level().seagullBin.empty() && !level().pigBin.empty();
-  }));
+  ASSERT_TRUE(
+      runUntil([] { return !level().fishBin.empty() && !level().seagullBin.empty() && !level().pigBin.empty(); }));
   auto fish = level().fishBin.front();
   auto gull = level().seagullBin.front();
   auto pig = level().pigBin.front();

@@ -93,7 +93,9 @@ TEST_F(Finale, EachBurstHasItsOwnBrightColourAndItsParticlesWearIt) {
     bool known = false;
     for (rt::Rgb c : Fireworks::Colours) known = known || tints[i] == Fireworks::BurstTint(c);
     EXPECT_TRUE(known) << "burst " << i << " is in a colour of the set";
-    if (i > 0) { EXPECT_FALSE(tints[i] == tints[i - 1]) << "bursts " << i - 1 << " and " << i << " share a colour"; }
+    if (i > 0) {
+      EXPECT_FALSE(tints[i] == tints[i - 1]) << "bursts " << i - 1 << " and " << i << " share a colour";
+    }
     if (std::find(distinct.begin(), distinct.end(), tints[i]) == distinct.end()) distinct.push_back(tints[i]);
   }
   EXPECT_GE(distinct.size(), 5u) << "the show runs through many colours";
@@ -135,7 +137,9 @@ TEST_F(Finale, AShowStoppedOrDroppedHalfWayFiresNoMoreAndNeverEnds) {
     EXPECT_FALSE(ended);
     EXPECT_TRUE(cam->GetGameObjects().empty());
     EXPECT_LE(registry.Systems().size(), systems);
-    if (show) { EXPECT_EQ(show->Bursts(), bursts); }
+    if (show) {
+      EXPECT_EQ(show->Bursts(), bursts);
+    }
   }
 }
 

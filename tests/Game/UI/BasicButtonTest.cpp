@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Kit/GameFixture.hpp"
 #include "Game/Sounds.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Display/Stage.hpp"
 #include "Runtime/Symbols/SymbolLibrary.hpp"
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "Kit/GameFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ScreenInput.hpp"
+#include "Kit/GameFixture.hpp"
 
 namespace {
 

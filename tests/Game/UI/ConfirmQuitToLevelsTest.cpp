@@ -47,7 +47,8 @@ TEST_F(QuitDialog, NoResumesThePlayExactlyWhereItWasPaused) {
   game->frame();
   EXPECT_TRUE(cam().paused);
   int dialogs = 0;
-  for (const auto& child : GameSession::game->children()) dialogs += dynamic_cast<ConfirmQuitToLevels*>(child.get()) != nullptr;
+  for (const auto& child : GameSession::game->children())
+    dialogs += dynamic_cast<ConfirmQuitToLevels*>(child.get()) != nullptr;
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(bug()->Pos, bugAt);
   EXPECT_EQ(level().boat->Pos, boatAt);

@@ -33,11 +33,18 @@ TEST(DialogKeys, EscapeIsTheTopmostDialogsNoAndEnterItsYes) {
       {"help, Escape: closed", HelpScreen::Show, rt::keys::Escape, [] { return !HelpScreen::Visible; }},
       {"help, Enter: still up", HelpScreen::Show, rt::keys::Enter, [] { return HelpScreen::Visible; }},
       {"clear, Escape: no", ConfirmDlg::Show, rt::keys::Escape,
-       [&] { return !ConfirmDlg::Visible && progressKept() && !ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice); }},
+       [&] {
+         return !ConfirmDlg::Visible && progressKept() &&
+                !ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_WiseChoice);
+       }},
       {"clear, Enter: yes", ConfirmDlg::Show, rt::keys::Enter,
        [] { return !ConfirmDlg::Visible && GameSession::GameProgress.size() == 1; }},
-      {"help over clear, Escape: help only", [] { ConfirmDlg::Show(); HelpScreen::Show(); }, rt::keys::Escape,
-       [] { return !HelpScreen::Visible && ConfirmDlg::Visible; }},
+      {"help over clear, Escape: help only",
+       [] {
+         ConfirmDlg::Show();
+         HelpScreen::Show();
+       },
+       rt::keys::Escape, [] { return !HelpScreen::Visible && ConfirmDlg::Visible; }},
       {"nothing up, Escape: nothing", [] {}, rt::keys::Escape, [&] { return progressKept(); }},
   };
   for (const Case& c : cases) {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "Engine/Objects/GameObject.hpp"
-#include "Kit/GameFixture.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/LevelsScreen.hpp"
 #include "Game/UI/MainMenu.hpp"
 #include "Game/UI/ScreenInput.hpp"
+#include "Kit/GameFixture.hpp"
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST_F(Help, NextAndPreviousGoRoundThePagesAndTheCreditsWinOnce) {
     BasicButton* button;
     int page;
   };
-  const Step steps[] = {{help.prevBtn, last}, {help.nextBtn, 1}, {help.nextBtn, 2},
-                        {help.prevBtn, 1},    {help.prevBtn, last}};
+  const Step steps[] = {
+      {help.prevBtn, last}, {help.nextBtn, 1}, {help.nextBtn, 2}, {help.prevBtn, 1}, {help.prevBtn, last}};
   for (const Step& s : steps) {
     screentest::clickOn(stage, *s.button);
     EXPECT_EQ(help.Page(), s.page);

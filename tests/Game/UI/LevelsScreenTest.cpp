@@ -17,13 +17,13 @@
 #include "Engine/Verlet/VerletPoint.hpp"
 #include "Engine/Verlet/VerletStick.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Kit/GameFixture.hpp"
 #include "Game/Objects/Bird.hpp"
 #include "Game/Objects/Boat.hpp"
 #include "Game/Objects/Butterfly.hpp"
 #include "Game/Sounds.hpp"
 #include "Game/UI/BasicButton.hpp"
 #include "Game/UI/MainMenu.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Display/Stage.hpp"
 
 namespace {
@@ -48,9 +48,7 @@ struct LevelsScreenTest : ::testing::Test {
     return *LevelsScreen::instance;
   }
   static VerletPoint& point(int level) { return *LevelsScreen::Levels.at(std::size_t(level - 1)); }
-  static int frameOf(int level) {
-    return dynamic_cast<rt::MovieClip&>(*point(level).childPtrAt(0)).currentFrame();
-  }
+  static int frameOf(int level) { return dynamic_cast<rt::MovieClip&>(*point(level).childPtrAt(0)).currentFrame(); }
   /// Where the level's button is on the screen now.
   static rt::Point at(int level) { return point(level).localToGlobal({0, 0}); }
   /// The pointer comes to rest on the level's button.
@@ -123,7 +121,8 @@ TEST_F(LevelsScreenTest, TheProgressListMarksTheButtons) {
   const Case cases[] = {
       {{0}, {}, {1}, 0},
       {{0, 1, 2, 3}, {1, 2, 3}, {4}, 3},
-      {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
+      {{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+        16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30},
        {},
        30},
@@ -144,7 +143,8 @@ TEST_F(LevelsScreenTest, TheProgressListMarksTheButtons) {
 }
 
 TEST_F(LevelsScreenTest, TheTotalShowsNoScoresUntilThereIsOneThenWithCommas) {
-  const std::pair<double, std::string> cases[] = {{0, "NO SCORES"}, {0.4, "NO SCORES"}, {870, "870"}, {1234567, "1,234,567"}};
+  const std::pair<double, std::string> cases[] = {
+      {0, "NO SCORES"}, {0.4, "NO SCORES"}, {870, "870"}, {1234567, "1,234,567"}};
   for (const auto& [total, text] : cases) {
     ScoreSystem::FinalScore(total);
     EXPECT_EQ(show().scoreLbl->text(), text) << total;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Kit/GameFixture.hpp"
 #include "Game/UI/MainMenu.hpp"
+#include "Kit/GameFixture.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "Engine/Sound/SndMixer.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
-#include "Kit/GameFixture.hpp"
 #include "Game/UI/ScreenInput.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Display/Stage.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "Kit/GameFixture.hpp"
 #include "Game/UI/ConfirmDlg.hpp"
 #include "Game/UI/ConfirmQuitToLevels.hpp"
 #include "Game/UI/HelpScreen.hpp"
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Time/Tween.hpp"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "Engine/Particles/ParticleManager.hpp"
 #include "Engine/Particles/ParticleSystem.hpp"
 #include "Engine/Sound/SoundSystem.hpp"
+#include "Engine/Tools/HelpersUtils.hpp"
 #include "Engine/Tools/Thread.hpp"
 #include "Game/BasicLevel.hpp"
-#include "Engine/Tools/HelpersUtils.hpp"
 #include "Game/GameConst.hpp"
 #include "Game/Objects/LevelFixture.hpp"
 #include "Game/ScoreSystem.hpp"
@@ -211,19 +211,23 @@ TEST_F(Level, AReplayAddsNothingToTheProgressAndALowerScoreKeepsTheBestAndTheTot
 
 TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
   GameConst::FireworksCount = 2;
-  start(30, kOneFlower, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                         25, 26, 27, 28, 29});
+  start(30, kOneFlower,
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
   for (bool firstTime : {true, false}) {
     SCOPED_TRACE(firstTime);
     ASSERT_TRUE(untilPlaying());
     throwAt({400, 200});
     // The show places its bursts through an anchor in the camera's "default" layer.
     bool fireworks = false;
-    ASSERT_TRUE(runUntil([&] {
-      fireworks = fireworks || !cam().GetLayer("default")->gameObjects.empty();
-      if (fireworks && !ResultsScreen::Visible) { EXPECT_FALSE(level().hero->CanThrow()) << "no throw during the show"; }
-      return ResultsScreen::Visible;
-    }, 30000));
+    ASSERT_TRUE(runUntil(
+        [&] {
+          fireworks = fireworks || !cam().GetLayer("default")->gameObjects.empty();
+          if (fireworks && !ResultsScreen::Visible) {
+            EXPECT_FALSE(level().hero->CanThrow()) << "no throw during the show";
+          }
+          return ResultsScreen::Visible;
+        },
+        30000));
     EXPECT_EQ(fireworks, firstTime);
     EXPECT_FALSE(ScoreSystem::IsAchievementAvailabe(ScoreSystem::AC_Fireworks));
     EXPECT_EQ(std::count(GameSession::GameProgress.begin(), GameSession::GameProgress.end(), 30), 1);
@@ -234,8 +238,8 @@ TEST_F(Level, TheLastLevelShowsItsFireworksFirstTheFirstTimeOnly) {
 
 TEST_F(Level, AQuitQuestionAskedDuringTheFinaleGoesWithTheLevel) {
   GameConst::FireworksCount = 4;
-  start(30, kOneFlower, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                         25, 26, 27, 28, 29});
+  start(30, kOneFlower,
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
   ASSERT_TRUE(untilPlaying());
   throwAt({400, 200});
   ASSERT_TRUE(runUntil([&] { return !cam().GetLayer("default")->gameObjects.empty(); }, 30000)) << "the finale";

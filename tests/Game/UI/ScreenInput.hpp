@@ -3,9 +3,9 @@
 // now, and a key pressed and let go as the keyboard delivers it, with the frame between that
 // runs the key bindings.
 
+#include "Kit/GameFixture.hpp"
 #include "Runtime/Display/DisplayObject.hpp"
 #include "Runtime/Display/Stage.hpp"
-#include "Kit/GameFixture.hpp"
 
 namespace screentest {
 

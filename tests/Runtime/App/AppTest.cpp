@@ -46,7 +46,8 @@ TEST(App, PixelScaleFollowsTheWindowAfterTheHandOver) {
     rt::App app(headless("app-pixel-scale", c.stretch), rt::cairo::makePainter);
     const rt::RuntimeServices s = app.services();  // handed over before the window is known
     app.setPixelSize(c.width, c.height);
-    EXPECT_DOUBLE_EQ(s.pixelsPerUnit(), c.pixelsPerUnit) << c.width << " x " << c.height << (c.stretch ? " stretched" : "");
+    EXPECT_DOUBLE_EQ(s.pixelsPerUnit(), c.pixelsPerUnit)
+        << c.width << " x " << c.height << (c.stretch ? " stretched" : "");
   }
   rt::clock::useReal();
 }

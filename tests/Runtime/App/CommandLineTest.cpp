@@ -30,26 +30,51 @@ std::string joined(const Args& args) {
 
 TEST(CommandLineTest, GoodArgumentListsFillTheirFields) {
   const std::vector<Good> cases = {
-      {{}, [](const Options& o) { return !o.help && !o.headless && !o.window && !o.seed && o.screenshots.empty(); }, "defaults"},
-      {{"--window", "1024x768"}, [](const Options& o) { return o.window == rt::WindowSize{1024, 768}; }, "window"},
-      {{"--window=320X240"}, [](const Options& o) { return o.window == rt::WindowSize{320, 240}; }, "smallest window"},
-      {{"--window", "7680x4320"}, [](const Options& o) { return o.window == rt::WindowSize{7680, 4320}; }, "largest window"},
-      {{"--fullscreen", "--mute", "--fps"}, [](const Options& o) { return o.fullscreen && o.mute && o.fps; }, "switches"},
-      {{}, [](const Options& o) { return !o.stretch && !o.verbose; }, "the picture keeps its shape, the terminal stays quiet"},
+      {{},
+       [](const Options& o) { return !o.help && !o.headless && !o.window && !o.seed && o.screenshots.empty(); },
+       "defaults"},
+      {{"--window", "1024x768"},
+       [](const Options& o) {
+         return o.window == rt::WindowSize{1024, 768};
+       },
+       "window"},
+      {{"--window=320X240"},
+       [](const Options& o) {
+         return o.window == rt::WindowSize{320, 240};
+       },
+       "smallest window"},
+      {{"--window", "7680x4320"},
+       [](const Options& o) {
+         return o.window == rt::WindowSize{7680, 4320};
+       },
+       "largest window"},
+      {{"--fullscreen", "--mute", "--fps"},
+       [](const Options& o) { return o.fullscreen && o.mute && o.fps; },
+       "switches"},
+      {{},
+       [](const Options& o) { return !o.stretch && !o.verbose; },
+       "the picture keeps its shape, the terminal stays quiet"},
       {{"--window", "1280x720", "--stretch", "--verbose"},
-       [](const Options& o) { return o.stretch && o.verbose && o.window == rt::WindowSize{1280, 720}; }, "stretch, verbose"},
+       [](const Options& o) {
+         return o.stretch && o.verbose && o.window == rt::WindowSize{1280, 720};
+       },
+       "stretch, verbose"},
       {{"--headless", "--render", "--autoplay", "--unlock-all", "--logo"},
-       [](const Options& o) { return o.headless && o.render && o.autoplay && o.unlockAll && o.logo; }, "more switches"},
-      {{"--seed", "18446744073709551615"}, [](const Options& o) { return o.seed == 18446744073709551615u; }, "largest seed"},
+       [](const Options& o) { return o.headless && o.render && o.autoplay && o.unlockAll && o.logo; },
+       "more switches"},
+      {{"--seed", "18446744073709551615"},
+       [](const Options& o) { return o.seed == 18446744073709551615u; },
+       "largest seed"},
       {{"--seed=0"}, [](const Options& o) { return o.seed == 0u; }, "seed 0"},
       {{"--until", "0"}, [](const Options& o) { return o.untilMs == 0; }, "until 0"},
       {{"--until=120000"}, [](const Options& o) { return o.untilMs == 120000; }, "until"},
       {{"--start-level", "1"}, [](const Options& o) { return o.startLevel == 1; }, "first level"},
       {{"--start-level=30"}, [](const Options& o) { return o.startLevel == 30; }, "last level"},
-      {{"--data-dir", "/tmp/saves", "--log=run.log", "--dump-state", "state.json", "--script=in.txt", "--frame-log", "f.csv"},
+      {{"--data-dir", "/tmp/saves", "--log=run.log", "--dump-state", "state.json", "--script=in.txt", "--frame-log",
+        "f.csv"},
        [](const Options& o) {
-         return o.dataDir == "/tmp/saves" && o.logFile == "run.log" && o.dumpState == "state.json" && o.script == "in.txt" &&
-                o.frameLog == "f.csv";
+         return o.dataDir == "/tmp/saves" && o.logFile == "run.log" && o.dumpState == "state.json" &&
+                o.script == "in.txt" && o.frameLog == "f.csv";
        },
        "paths in both forms"},
       {{"--screenshot", "0:a.png", "--screenshot=1500:shots/b:c.png"},
@@ -58,11 +83,19 @@ TEST(CommandLineTest, GoodArgumentListsFillTheirFields) {
        },
        "repeated screenshots, a colon inside the file name"},
       {{"--record", "run.txt"}, [](const Options& o) { return o.record == "run.txt" && !o.replay; }, "record"},
-      {{"--replay=run.txt", "--headless"}, [](const Options& o) { return o.replay == "run.txt" && o.headless; }, "replay"},
-      {{"--seed", "1", "--seed", "2"}, [](const Options& o) { return o.seed == 2u; }, "the last of a repeated option wins"},
-      {{"--log=--odd-name"}, [](const Options& o) { return o.logFile == "--odd-name"; }, "a value may start with -- after ="},
+      {{"--replay=run.txt", "--headless"},
+       [](const Options& o) { return o.replay == "run.txt" && o.headless; },
+       "replay"},
+      {{"--seed", "1", "--seed", "2"},
+       [](const Options& o) { return o.seed == 2u; },
+       "the last of a repeated option wins"},
+      {{"--log=--odd-name"},
+       [](const Options& o) { return o.logFile == "--odd-name"; },
+       "a value may start with -- after ="},
       {{"--mute", "--"}, [](const Options& o) { return o.mute; }, "-- ends the options"},
-      {{"--script", "-", "--headless"}, [](const Options& o) { return o.script == "-" && o.headless; }, "a lone dash is a value"},
+      {{"--script", "-", "--headless"},
+       [](const Options& o) { return o.script == "-" && o.headless; },
+       "a lone dash is a value"},
   };
   for (const Good& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ": " + joined(c.args));
@@ -85,8 +118,10 @@ TEST(CommandLineTest, BadArgumentListsGiveOneClearLine) {
       {{"--window=1024x"}, "--window: expected WIDTHxHEIGHT such as 1024x768, got '1024x'"},
       {{"--window", "-800x600"}, "--window: expected WIDTHxHEIGHT such as 1024x768, got '-800x600'"},
       {{"--window", "1024.5x768"}, "--window: expected WIDTHxHEIGHT such as 1024x768, got '1024.5x768'"},
-      {{"--window", "319x240"}, "--window: expected a width from 320 to 7680 and a height from 240 to 4320, got '319x240'"},
-      {{"--window", "800x4321"}, "--window: expected a width from 320 to 7680 and a height from 240 to 4320, got '800x4321'"},
+      {{"--window", "319x240"},
+       "--window: expected a width from 320 to 7680 and a height from 240 to 4320, got '319x240'"},
+      {{"--window", "800x4321"},
+       "--window: expected a width from 320 to 7680 and a height from 240 to 4320, got '800x4321'"},
       {{"--window"}, "--window: expected WIDTHxHEIGHT such as 1024x768, got nothing"},
       {{"--seed", "-1"}, "--seed: expected a whole number such as 42, got '-1'"},
       {{"--seed", "18446744073709551616"}, "--seed: expected a whole number such as 42, got '18446744073709551616'"},
@@ -158,13 +193,13 @@ TEST(CommandLineTest, HelpListsEveryOptionInOneAlignedColumn) {
     options.push_back(line.substr(2, line.find(' ', 2) - 2));
     // Every listed option is one the parser knows.
     Args args{options.back()};
-    if (line.find(' ', 2) < gap) args.push_back(options.back() == "--window" ? "800x600"
-                                                : options.back() == "--screenshot" ? "1:a.png"
-                                                                                   : "1");
+    if (line.find(' ', 2) < gap)
+      args.push_back(options.back() == "--window" ? "800x600" : options.back() == "--screenshot" ? "1:a.png" : "1");
     EXPECT_TRUE(CommandLine::parse(args).options) << line;
   }
-  EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--fullscreen", "--window", "--stretch", "--mute",
-                                               "--data-dir", "--log", "--frame-log", "--verbose", "--fps", "--headless", "--render", "--seed", "--script", "--until",
-                                               "--dump-state", "--screenshot", "--start-level", "--autoplay", "--record",
-                                               "--replay", "--unlock-all", "--logo"}));
+  EXPECT_EQ(options, (std::vector<std::string>{
+                         "--help",        "--version",  "--fullscreen", "--window",  "--stretch",    "--mute",
+                         "--data-dir",    "--log",      "--frame-log",  "--verbose", "--fps",        "--headless",
+                         "--render",      "--seed",     "--script",     "--until",   "--dump-state", "--screenshot",
+                         "--start-level", "--autoplay", "--record",     "--replay",  "--unlock-all", "--logo"}));
 }

@@ -59,7 +59,8 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlankLinesAndOddSpacing) {
 
 TEST(InputScriptTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
   const std::string events = "an event name (move, down, up, click, dblclick, key, keyup, deactivate, activate, quit)";
-  const std::string keys = "a key name (one character, or Escape, Enter, Space, Left, Right, Up, Down, F11, Tab, Backspace)";
+  const std::string keys =
+      "a key name (one character, or Escape, Enter, Space, Left, Right, Up, Down, F11, Tab, Backspace)";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"abc move 1 2", "expected a time in ms, got 'abc'"},
       {"-5 move 1 2", "expected a time in ms, got '-5'"},

@@ -6,8 +6,8 @@
 #include "Runtime/Audio/AudioMixer.hpp"
 #include "Runtime/Audio/HeadlessAudio.hpp"
 #include "Runtime/Audio/SoundLibrary.hpp"
-#include "Runtime/Core/Log.hpp"
 #include "Runtime/Audio/WavFixture.hpp"
+#include "Runtime/Core/Log.hpp"
 #include "Support/LogCapture.hpp"
 #include "Support/TestPaths.hpp"
 
@@ -24,8 +24,7 @@ struct MixerTest : ::testing::Test {
   SoundLibrary library{dir, kRate};
   AudioMixer mixer{kRate};
 
-  std::shared_ptr<const SoundData> sound(const std::string& name, const std::vector<float>& samples,
-                                         int channels = 1) {
+  std::shared_ptr<const SoundData> sound(const std::string& name, const std::vector<float>& samples, int channels = 1) {
     writeWav(dir / (name + ".wav"), samples, kRate, channels, 3);
     return library.get(name);
   }

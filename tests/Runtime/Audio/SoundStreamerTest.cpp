@@ -54,8 +54,9 @@ TEST_F(StreamTest, StreamedMusicSoundsExactlyLikeTheSameSoundDecoded) {
   writeWav(dir / "wav_low_mono.wav", sine(330, 22050, 1.1, 0.4f), 22050, 1);
   std::vector<std::string> names = {"wav_stereo", "wav_low_mono"};
   const auto ogg = dir / "ogg_music.ogg";
-  if (std::system(fmt::format("sox -q -n -r 32000 -c 2 '{}' synth 1.2 sine 500 vol 0.5 2>/dev/null", ogg.string())
-                      .c_str()) == 0)
+  if (std::system(
+          fmt::format("sox -q -n -r 32000 -c 2 '{}' synth 1.2 sine 500 vol 0.5 2>/dev/null", ogg.string()).c_str()) ==
+      0)
     names.push_back("ogg_music");
   SoundLibrary streaming(dir, kRate, 0), decoded(dir, kRate);
   for (const std::string& name : names) {
@@ -68,7 +69,8 @@ TEST_F(StreamTest, StreamedMusicSoundsExactlyLikeTheSameSoundDecoded) {
     EXPECT_EQ(underruns, 0u);
     ASSERT_EQ(fromStream.size(), fromMemory.size());
     float worst = 0;
-    for (std::size_t i = 0; i < fromStream.size(); ++i) worst = std::max(worst, std::abs(fromStream[i] - fromMemory[i]));
+    for (std::size_t i = 0; i < fromStream.size(); ++i)
+      worst = std::max(worst, std::abs(fromStream[i] - fromMemory[i]));
     EXPECT_LT(worst, 1e-6f);
     EXPECT_GT(*std::max_element(fromStream.begin(), fromStream.end()), 0.35f);
   }

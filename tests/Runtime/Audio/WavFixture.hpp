@@ -78,7 +78,8 @@ inline int zeroCrossings(const std::vector<float>& s, int channels = 2, int chan
 /// Largest step between neighbouring samples of one channel: a click shows as a jump.
 inline float largestStep(const std::vector<float>& s, int channels = 2, int channel = 0) {
   float m = 0;
-  for (std::size_t i = channels + channel; i < s.size(); i += channels) m = std::max(m, std::abs(s[i] - s[i - channels]));
+  for (std::size_t i = channels + channel; i < s.size(); i += channels)
+    m = std::max(m, std::abs(s[i] - s[i - channels]));
   return m;
 }
 

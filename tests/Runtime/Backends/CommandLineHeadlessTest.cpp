@@ -69,12 +69,13 @@ TEST(CommandLineHeadlessTest, HelpAndVersion) {
 
 TEST(CommandLineHeadlessTest, ScreenshotsAndStateDumpOfAHeadlessRun) {
   const auto dir = testsupport::freshDir("headlessrun");
-  writeText(dir / "s.txt", "# a short visit\n100 move 400 300\n200 click 400 300\n300 key m\n400 deactivate\n500 activate\n");
-  const auto r = runProgram(gameProgram(),
-                            {"--headless", "--seed", "7", "--script", "s.txt", "--until", "2000", "--screenshot",
-                             "1000:a.png", "--screenshot", "1500:b.png", "--dump-state", "s.json", "--data-dir", "d",
-                             "--frame-log", "frames.csv"},
-                            dir.string());
+  writeText(dir / "s.txt",
+            "# a short visit\n100 move 400 300\n200 click 400 300\n300 key m\n400 deactivate\n500 activate\n");
+  const auto r = runProgram(
+      gameProgram(),
+      {"--headless", "--seed", "7", "--script", "s.txt", "--until", "2000", "--screenshot", "1000:a.png",
+       "--screenshot", "1500:b.png", "--dump-state", "s.json", "--data-dir", "d", "--frame-log", "frames.csv"},
+      dir.string());
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* shot : {"a.png", "b.png"}) {
     const auto png = rt::cairo::readPng((dir / shot).string());
@@ -150,12 +151,11 @@ TEST(CommandLineHeadlessTest, RecordingReplaysWithItsSeed) {
   EXPECT_EQ(r.status, 0) << r.output;
 
   // A recording that cannot be written fails the run, and says the recording is lost.
-  r = runProgram(gameProgram(), {"--headless", "--script", "in.txt", "--record", "/dev/full", "--until", "600",
-                                 "--data-dir", "d"},
+  r = runProgram(gameProgram(),
+                 {"--headless", "--script", "in.txt", "--record", "/dev/full", "--until", "600", "--data-dir", "d"},
                  dir.string());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("cannot write the recording /dev/full: the recording of this run is lost"),
-            std::string::npos)
+  EXPECT_NE(r.output.find("cannot write the recording /dev/full: the recording of this run is lost"), std::string::npos)
       << r.output;
 }
 

@@ -18,14 +18,14 @@ namespace fs = std::filesystem;
 TEST(DesktopWindowHeadlessTest, RunsInAWindowUnderXvfbAndQuitsAtUntil) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
   const auto dir = testsupport::freshDir("desktop");
-  const auto r = testsupport::runProgram(
-      "/usr/bin/xvfb-run",
-      // Each Xvfb test looks for a free display from its own number: two "-a" searches started at
-      // once can pick the same one.
-      {"-a", "-n", "170", "-s", "-screen 0 1024x768x24", testsupport::gameProgram(), "--window", "640x480", "--until", "1500",
-       "--screenshot", "1000:window.png", "--dump-state", "s.json", "--data-dir", "d", "--frame-log", "frames.csv",
-       "--verbose"},
-      dir.string(), {"SDL_AUDIODRIVER=dummy"});
+  const auto r =
+      testsupport::runProgram("/usr/bin/xvfb-run",
+                              // Each Xvfb test looks for a free display from its own number: two "-a" searches started
+                              // at once can pick the same one.
+                              {"-a", "-n", "170", "-s", "-screen 0 1024x768x24", testsupport::gameProgram(), "--window",
+                               "640x480", "--until", "1500", "--screenshot", "1000:window.png", "--dump-state",
+                               "s.json", "--data-dir", "d", "--frame-log", "frames.csv", "--verbose"},
+                              dir.string(), {"SDL_AUDIODRIVER=dummy"});
   ASSERT_EQ(r.status, 0) << r.output;
   const auto png = rt::cairo::readPng((dir / "window.png").string());
   ASSERT_NE(png, nullptr) << r.output;

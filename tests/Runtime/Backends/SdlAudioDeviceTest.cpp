@@ -22,9 +22,7 @@ std::shared_ptr<const SoundData> blip() {
 
 struct SdlAudioTest : ::testing::Test {
   testsupport::LogCapture logs;
-  void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
-  }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 };
 
 }  // namespace

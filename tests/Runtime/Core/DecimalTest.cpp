@@ -85,7 +85,9 @@ const std::vector<std::string_view> kBad = {
     "1e-99999999999999999999",
     "0.0000000000000000000000000000000000000000000000000000000000001e-300",
     std::string_view("1\0", 2),
-    std::string_view("1\0" "5", 3),
+    std::string_view("1\0"
+                     "5",
+                     3),
 };
 
 void expectSame(std::string_view text, double got, double want) {

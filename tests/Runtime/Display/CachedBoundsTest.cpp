@@ -58,7 +58,10 @@ TEST(CachedBounds, FollowEveryChangeBeneathTheContainer) {
       {"the middle container moves", [](Scene& s) { s.inner->y(50); }, {100, 50, 10, 10}, {105, 55}},
       {"the leaf scales", [](Scene& s) { s.dot->scaleX(3); }, {100, 0, 30, 10}, {125, 5}},
       {"the middle container turns", [](Scene& s) { s.inner->rotation(90); }, {90, 0, 10, 10}, {95, 5}},
-      {"the leaf takes a matrix", [](Scene& s) { s.dot->setMatrix(Matrix::translation(5, 30)); }, {105, 30, 10, 10}, {110, 35}},
+      {"the leaf takes a matrix",
+       [](Scene& s) { s.dot->setMatrix(Matrix::translation(5, 30)); },
+       {105, 30, 10, 10},
+       {110, 35}},
       {"a child is added", [](Scene& s) { s.inner->addChild(square(10)).x(200); }, {100, 0, 210, 10}, {305, 5}},
       {"the leaf is redrawn bigger",
        [](Scene& s) {

@@ -34,7 +34,8 @@ struct Tree : ::testing::Test {
   }
   void listen(DisplayObject& d, std::string_view type) {
     const std::string n = d.name();
-    d.addEventListener(type, [this, n](Event& e) { log.push_back("capture " + n + " " + std::string(e.type())); }, true);
+    d.addEventListener(
+        type, [this, n](Event& e) { log.push_back("capture " + n + " " + std::string(e.type())); }, true);
     d.addEventListener(type, [this, n](Event& e) {
       log.push_back((e.phase() == EventPhase::AtTarget ? "target " : "bubble ") + n + " " + std::string(e.type()));
     });
@@ -50,9 +51,9 @@ TEST_F(Tree, PointerEventsCaptureTargetAndBubbleWithLocalCoordinates) {
   Point local;
   button->addEventListener(events::MouseDown, [&](Event& e) { local = static_cast<MouseEvent&>(e).local; });
   vt.stage->pointerDown(160, 165);
-  EXPECT_EQ(log, (std::vector<std::string>{"capture root mouseDown", "capture panel mouseDown",
-                                           "target button mouseDown", "bubble panel mouseDown",
-                                           "bubble root mouseDown"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"capture root mouseDown", "capture panel mouseDown", "target button mouseDown",
+                                      "bubble panel mouseDown", "bubble root mouseDown"}));
   EXPECT_DOUBLE_EQ(local.x, 10);
   EXPECT_DOUBLE_EQ(local.y, 15);
 }

@@ -7,7 +7,8 @@ using namespace rt;
 TEST(GraphicsTest, SvgPathsParseAbsoluteRelativeAndArcs) {
   Graphics g;
   g.beginFill(0xff0000);
-  ASSERT_TRUE(g.drawSvgPath("M10 10 h20 v20 H10 Z m0 40 l10 10 c0 10 10 10 10 0 s10 -10 10 0 q5 5 10 0 t10 0 a5 5 0 0 1 10 0"));
+  ASSERT_TRUE(
+      g.drawSvgPath("M10 10 h20 v20 H10 Z m0 40 l10 10 c0 10 10 10 10 0 s10 -10 10 0 q5 5 10 0 t10 0 a5 5 0 0 1 10 0"));
   g.endFill();
   const Rect b = g.bounds();
   EXPECT_DOUBLE_EQ(b.x, 10);

@@ -174,29 +174,30 @@ const Matrix kFlipY{1, 0, 0, -1, 6, 12};
 
 INSTANTIATE_TEST_SUITE_P(
     Matrices, BlitterCases,
-    testing::Values(Case{"identity", {}, Filter::Nearest}, Case{"identityBilinear", {}, Filter::Bilinear},
-                    Case{"integerOffset", Matrix::translation(5, 3), Filter::Bilinear},
-                    Case{"clippedTopLeft", Matrix::translation(-3, -2), Filter::Nearest},
-                    Case{"clippedBottomRight", Matrix::translation(20, 17), Filter::Nearest},
-                    Case{"fractionalNearest", Matrix::translation(2.37, 4.61), Filter::Nearest},
-                    Case{"fractionalBilinear", Matrix::translation(2.37, 4.61), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"scaleUpNearest", Matrix{2.5, 0, 0, 1.5, 1.1, 2.2}, Filter::Nearest},
-                    Case{"scaleUpBilinear", Matrix{2.5, 0, 0, 1.5, 1, 2}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"scaleDown", Matrix{0.5, 0, 0, 0.5, 3, 3}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"rotate30Nearest", rotation(30, 12, 10), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
-                    Case{"rotate30Bilinear", rotation(30, 12, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"rotate90", rotation(90, 12.3, 10.2), Filter::Nearest},
-                    Case{"rotate180", rotation(180, 12, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 1},
-                    Case{"flipX", kFlipX, Filter::Nearest}, Case{"flipY", kFlipY, Filter::Bilinear},
-                    Case{"halfAlpha", Matrix::translation(4, 4), Filter::Nearest, 0.5, {-100, -100, 100, 100}, 1},
-                    Case{"halfAlphaRotated", rotation(-40, 9, 11), Filter::Bilinear, 0.5, {-100, -100, 100, 100}, 2},
-                    Case{"clipRect", rotation(30, 12, 10), Filter::Bilinear, 1, {8, 7, 15, 12}, 2},
-                    Case{"rotatedOffTheLeftEdge", rotation(30, 0.5, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"rotatedOffTheBottomEdge", rotation(75, 20, 19.5), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
-                    Case{"rotatedOffTheTopEdge", rotation(-50, 6.3, 0.4), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"rotatedOffTheRightEdge", rotation(140, 23.6, 8.2), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
-                    Case{"scaledPastEveryEdge", Matrix{6, 0, 0, 7, -9.3, -8.6}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
-                    Case{"nothingOnTarget", Matrix::translation(40, 40), Filter::Bilinear}),
+    testing::Values(
+        Case{"identity", {}, Filter::Nearest}, Case{"identityBilinear", {}, Filter::Bilinear},
+        Case{"integerOffset", Matrix::translation(5, 3), Filter::Bilinear},
+        Case{"clippedTopLeft", Matrix::translation(-3, -2), Filter::Nearest},
+        Case{"clippedBottomRight", Matrix::translation(20, 17), Filter::Nearest},
+        Case{"fractionalNearest", Matrix::translation(2.37, 4.61), Filter::Nearest},
+        Case{"fractionalBilinear", Matrix::translation(2.37, 4.61), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"scaleUpNearest", Matrix{2.5, 0, 0, 1.5, 1.1, 2.2}, Filter::Nearest},
+        Case{"scaleUpBilinear", Matrix{2.5, 0, 0, 1.5, 1, 2}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"scaleDown", Matrix{0.5, 0, 0, 0.5, 3, 3}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"rotate30Nearest", rotation(30, 12, 10), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
+        Case{"rotate30Bilinear", rotation(30, 12, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"rotate90", rotation(90, 12.3, 10.2), Filter::Nearest},
+        Case{"rotate180", rotation(180, 12, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 1},
+        Case{"flipX", kFlipX, Filter::Nearest}, Case{"flipY", kFlipY, Filter::Bilinear},
+        Case{"halfAlpha", Matrix::translation(4, 4), Filter::Nearest, 0.5, {-100, -100, 100, 100}, 1},
+        Case{"halfAlphaRotated", rotation(-40, 9, 11), Filter::Bilinear, 0.5, {-100, -100, 100, 100}, 2},
+        Case{"clipRect", rotation(30, 12, 10), Filter::Bilinear, 1, {8, 7, 15, 12}, 2},
+        Case{"rotatedOffTheLeftEdge", rotation(30, 0.5, 10), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"rotatedOffTheBottomEdge", rotation(75, 20, 19.5), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
+        Case{"rotatedOffTheTopEdge", rotation(-50, 6.3, 0.4), Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"rotatedOffTheRightEdge", rotation(140, 23.6, 8.2), Filter::Nearest, 1, {-100, -100, 100, 100}, 1},
+        Case{"scaledPastEveryEdge", Matrix{6, 0, 0, 7, -9.3, -8.6}, Filter::Bilinear, 1, {-100, -100, 100, 100}, 2},
+        Case{"nothingOnTarget", Matrix::translation(40, 40), Filter::Bilinear}),
     [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 struct StyleCase {
@@ -214,18 +215,19 @@ TEST_P(BlitterStyles, BlendsAndRecoloursLikeTheReference) {
   BlitStyle st;
   st.blend = c.blend;
   st.color = c.color;
-  for (const Matrix& m : {Matrix::translation(9, 6), rotation(20, 12, 10)}) expectLikeReference(got, src, m, st, nullptr, 2);
+  for (const Matrix& m : {Matrix::translation(9, 6), rotation(20, 12, 10)})
+    expectLikeReference(got, src, m, st, nullptr, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, BlitterStyles,
-    testing::Values(StyleCase{"add", BlendMode::Add, {}}, StyleCase{"multiply", BlendMode::Multiply, {}},
-                    StyleCase{"screen", BlendMode::Screen, {}},
-                    StyleCase{"tint", BlendMode::Normal, rt::ColorTransform::tint(0xFF8000, 0.6)},
-                    StyleCase{"brighten", BlendMode::Normal, {1.5, 1.2, 0.5, 0.8, 20, -10, 0, 0}},
-                    StyleCase{"alphaOffset", BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}},
-                    StyleCase{"tintedAdd", BlendMode::Add, rt::ColorTransform::tint(0x00FFFF, 1)}),
-    [](const testing::TestParamInfo<StyleCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Styles, BlitterStyles,
+                         testing::Values(StyleCase{"add", BlendMode::Add, {}},
+                                         StyleCase{"multiply", BlendMode::Multiply, {}},
+                                         StyleCase{"screen", BlendMode::Screen, {}},
+                                         StyleCase{"tint", BlendMode::Normal, rt::ColorTransform::tint(0xFF8000, 0.6)},
+                                         StyleCase{"brighten", BlendMode::Normal, {1.5, 1.2, 0.5, 0.8, 20, -10, 0, 0}},
+                                         StyleCase{"alphaOffset", BlendMode::Normal, {1, 1, 1, 0.5, 0, 0, 0, 40}},
+                                         StyleCase{"tintedAdd", BlendMode::Add, rt::ColorTransform::tint(0x00FFFF, 1)}),
+                         [](const testing::TestParamInfo<StyleCase>& i) { return i.param.name; });
 
 /// Rows long enough to be told solid or clear as a whole, each with its odd pixel (if any) in
 /// the last few, which a pass of four at a time reaches last: solid, clear, solid but for a soft
@@ -323,7 +325,9 @@ BitmapData makeDisc() {
 /// measured rows; that may change no pixel, for any filter, stage or clip, whether the
 /// source's border is clear or not.
 TEST(Blitter, MeasuredRowsChangeNoPixelOfTurnedBlits) {
-  const Matrix turns[] = {rotation(30, 20.2, 18.9), rotation(45, 19.5, 20.5), rotation(90, 21, 20),
+  const Matrix turns[] = {rotation(30, 20.2, 18.9),
+                          rotation(45, 19.5, 20.5),
+                          rotation(90, 21, 20),
                           rotation(-160, 20.7, 19.3),
                           Matrix::translation(8.3, 4.1) * Matrix::fromTransform(0, 0, 1.7, 1.3, 10),
                           Matrix::translation(14.6, 12.2) * Matrix::scaling(0.6, 0.8)};
@@ -372,8 +376,8 @@ TEST(Blitter, NearestCoversThePixelsWhoseCentresLandOnTheSource) {
     for (int y = 0; y < got.height(); ++y)
       for (int x = 0; x < got.width(); ++x) {
         const rt::Point p = inv.apply({x + 0.5, y + 0.5});
-        const double edge = std::min({std::fabs(p.x), std::fabs(p.y), std::fabs(p.x - src.width()),
-                                      std::fabs(p.y - src.height())});
+        const double edge =
+            std::min({std::fabs(p.x), std::fabs(p.y), std::fabs(p.x - src.width()), std::fabs(p.y - src.height())});
         if (edge < 1e-3) continue;
         const bool on = p.x > 0 && p.y > 0 && p.x < src.width() && p.y < src.height();
         wrong += on != (got.getPixel32(x, y) != 0);

@@ -37,11 +37,11 @@ TEST(PathFiller, CoversEachPixelByTheAreaInside) {
     double x, y, w, h;
     Matrix m;
   };
-  const Box boxes[] = {{2, 2, 6, 4, {}},               // on whole pixels
-                       {2.25, 1.5, 5.5, 3.75, {}},     // fractional edges
-                       {3.1, 2.9, 0.4, 0.3, {}},       // inside one pixel
+  const Box boxes[] = {{2, 2, 6, 4, {}},            // on whole pixels
+                       {2.25, 1.5, 5.5, 3.75, {}},  // fractional edges
+                       {3.1, 2.9, 0.4, 0.3, {}},    // inside one pixel
                        {1, 1, 3, 2, Matrix::scaling(1.5, 2.5)},
-                       {-4, -3, 9, 7, {}}};            // past the target's corner
+                       {-4, -3, 9, 7, {}}};  // past the target's corner
   for (const Box& b : boxes) {
     Graphics g;
     g.beginFill(0xFFFFFF);
@@ -70,7 +70,8 @@ TEST(PathFiller, CurvesAndTurnedShapesCoverTheirArea) {
     const Graphics& g;
     Matrix m;
     double area;
-  } cases[] = {{circle, {}, M_PI * 81}, {square, Matrix::translation(16, 16) * Matrix::fromTransform(0, 0, 1, 1, 30), 144}};
+  } cases[] = {{circle, {}, M_PI * 81},
+               {square, Matrix::translation(16, 16) * Matrix::fromTransform(0, 0, 1, 1, 30), 144}};
   for (const auto& c : cases) {
     BitmapData got = black(32, 32);
     PathFiller().draw(got, c.g, c.m, {}, kEverywhere, 0.05);
@@ -154,7 +155,8 @@ TEST(PathFiller, StrokesReachHalfTheirWidthEachSide) {
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 20; ++x) {
         const bool lit = y >= 6 - rows / 2 && y < 6 + (rows + 1) / 2 && x >= c.firstLit && x <= c.lastLit;
-        EXPECT_EQ(red(got, x, y), lit ? 255 : 0) << "cap " << int(c.cap) << " width " << c.width << " at " << x << ", " << y;
+        EXPECT_EQ(red(got, x, y), lit ? 255 : 0)
+            << "cap " << int(c.cap) << " width " << c.width << " at " << x << ", " << y;
       }
   }
 }
@@ -221,7 +223,8 @@ TEST_F(ChangingDrawing, LooksAsItsRasterDoes) {
     surface.commands.clear();
     surface.commands.push_back({rt::PathCommand::Op::Move, 0, 0, 0, 0, 0, 30});
     for (int i = 0; i <= 20; ++i)
-      surface.commands.push_back({rt::PathCommand::Op::Line, 0, 0, 0, 0, i * 10.0, 30 + 8 * std::sin(i * 0.6 + frame * 0.3)});
+      surface.commands.push_back(
+          {rt::PathCommand::Op::Line, 0, 0, 0, 0, i * 10.0, 30 + 8 * std::sin(i * 0.6 + frame * 0.3)});
     surface.commands.push_back({rt::PathCommand::Op::Line, 0, 0, 0, 0, 200, 110});
     surface.commands.push_back({rt::PathCommand::Op::Line, 0, 0, 0, 0, 0, 110});
     surface.commands.push_back({rt::PathCommand::Op::Close});
@@ -236,7 +239,8 @@ TEST_F(ChangingDrawing, LooksAsItsRasterDoes) {
   fresh.renderStage(stage, raster, {});
   int bad = 0;
   for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 200; ++x) bad += rendertest::pixelDifference(straight.getPixel32(x, y), raster.getPixel32(x, y)) > 24;
+    for (int x = 0; x < 200; ++x)
+      bad += rendertest::pixelDifference(straight.getPixel32(x, y), raster.getPixel32(x, y)) > 24;
   EXPECT_LE(bad, 200 * 120 / 100) << "pixels that differ visibly";
 }
 

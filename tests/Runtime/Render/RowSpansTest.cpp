@@ -45,12 +45,10 @@ TEST(RowSpans, TellWhetherTheBorderIsClear) {
     std::vector<std::string> rows;
     bool clear;
   };
-  const Case cases[] = {{"padded", {".....", ".s#s.", ".....", "....."}, true},
-                        {"nothing drawn", {"...", "..."}, true},
-                        {"top row", {"..s..", ".s#s.", "....."}, false},
-                        {"bottom row", {".....", ".s#s.", ".#..."}, false},
-                        {"left column", {".....", "s##..", "....."}, false},
-                        {"right column", {".....", "..##s", "....."}, false}};
+  const Case cases[] = {
+      {"padded", {".....", ".s#s.", ".....", "....."}, true}, {"nothing drawn", {"...", "..."}, true},
+      {"top row", {"..s..", ".s#s.", "....."}, false},        {"bottom row", {".....", ".s#s.", ".#..."}, false},
+      {"left column", {".....", "s##..", "....."}, false},    {"right column", {".....", "..##s", "....."}, false}};
   rt::RowSpans spans;
   for (const Case& c : cases) {
     spans.measure(fromRows(c.rows));

@@ -103,7 +103,8 @@ TEST_F(SceneRender, GradientsAndFillRules) {
   tmp.drawCircle(145, 110, 30);
   tmp.drawCircle(145, 110, 15);
   tmp.endFill();
-  for (const GraphicsPath& p : tmp.paths()) ring.commands.insert(ring.commands.end(), p.commands.begin(), p.commands.end());
+  for (const GraphicsPath& p : tmp.paths())
+    ring.commands.insert(ring.commands.end(), p.commands.begin(), p.commands.end());
   g.addPath(ring);
   g.beginFill(0x27AE60, 0.7);
   g.drawRoundRect(80, 70, 50, 25, 10);

@@ -3,8 +3,8 @@
 #include "Runtime/Core/Log.hpp"
 #include "Runtime/Services/Advertising.hpp"
 #include "Runtime/Services/CardDialog.hpp"
-#include "Support/VirtualTime.hpp"
 #include "Support/LogCapture.hpp"
+#include "Support/VirtualTime.hpp"
 
 using namespace rt;
 

@@ -41,9 +41,9 @@ TEST(OpenAddressTest, OnlyPlainHttpAndHttpsAddressesAreOpened) {
     bool ok;
   };
   const Case cases[] = {
-      {"https://example.org/games", true}, {"http://example.org", true},   {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},      {"https://", false},            {"https://a b", false},
-      {"https://-x.org", false},           {"ftp://example.org", false},   {"https://ok.org/\n", false},
+      {"https://example.org/games", true}, {"http://example.org", true}, {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},      {"https://", false},          {"https://a b", false},
+      {"https://-x.org", false},           {"ftp://example.org", false}, {"https://ok.org/\n", false},
       {"HTTPS://shout.org", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isOpenableAddress(c.address), c.ok) << c.address;

@@ -2,12 +2,12 @@
 
 #include "Runtime/Core/Log.hpp"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <optional>
 #include <pwd.h>
-#include <string>
 #include <unistd.h>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -16,12 +16,16 @@ class EnvGuard {
  public:
   EnvGuard(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvGuard() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -44,10 +48,8 @@ TEST(DataDirTest, FollowsTheDesktopBaseDirectories) {
     std::string expected;
   };
   const Case cases[] = {
-      {"/x/data", "/h", "/x/data/ladybug-bay"},
-      {std::nullopt, "/h", "/h/.local/share/ladybug-bay"},
-      {"", "/h", "/h/.local/share/ladybug-bay"},
-      {"relative/data", "/h", "/h/.local/share/ladybug-bay"},
+      {"/x/data", "/h", "/x/data/ladybug-bay"},           {std::nullopt, "/h", "/h/.local/share/ladybug-bay"},
+      {"", "/h", "/h/.local/share/ladybug-bay"},          {"relative/data", "/h", "/h/.local/share/ladybug-bay"},
       {std::nullopt, std::nullopt, withoutEnvironment()},
   };
   for (const Case& c : cases) {

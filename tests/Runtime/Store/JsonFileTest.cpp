@@ -46,11 +46,10 @@ TEST(JsonFileTest, SavesCompletedCountsOnlySavesThatPutTheirFileInPlace) {
       {"a whole save", nullptr, Step::SyncDirectory, true, 1},
       {"stopped after writing the temporary file", nullptr, Step::WriteTemp, true, 0},
       {"stopped after keeping the backup", nullptr, Step::KeepBackup, true, 0},
-      {"disk full", [](const fs::path& temp) { fs::create_symlink("/dev/full", temp); }, Step::SyncDirectory, false,
-       0},
+      {"disk full", [](const fs::path& temp) { fs::create_symlink("/dev/full", temp); }, Step::SyncDirectory, false, 0},
       {"temporary name a link into a missing folder",
-       [](const fs::path& temp) { fs::create_symlink(temp.parent_path() / "gone" / "x", temp); },
-       Step::SyncDirectory, false, 0},
+       [](const fs::path& temp) { fs::create_symlink(temp.parent_path() / "gone" / "x", temp); }, Step::SyncDirectory,
+       false, 0},
   };
   testsupport::LogCapture logs;
   for (const Case& c : cases) {
@@ -93,7 +92,8 @@ TEST(JsonFileTest, AFileNestedTooDeepIsSetAsideAndTheBackupIsUsed) {
   };
   const Case cases[] = {
       {"a list", nested(150000)},
-      {"records", [] {
+      {"records",
+       [] {
          std::string s;
          for (int i = 0; i < 150000; ++i) s += "{\"a\":";
          return s + "1" + std::string(150000, '}');

@@ -223,14 +223,13 @@ TEST_F(LocalStoreTest, FailedFlushKeepsTheLastGoodSave) {
     bool needsPermissions;
   };
   const Case cases[] = {
-      {"disk full",
-       [](const fs::path&, const fs::path& temp) { fs::create_symlink("/dev/full", temp); },
+      {"disk full", [](const fs::path&, const fs::path& temp) { fs::create_symlink("/dev/full", temp); },
        "No space left on device", false},
       {"temporary name a link into a missing folder",
        [](const fs::path& d, const fs::path& temp) { fs::create_symlink(d / "gone" / "x", temp); },
        "No such file or directory", false},
-      {"read-only directory", [](const fs::path& d, const fs::path&) { ::chmod(d.c_str(), 0555); },
-       "Permission denied", true},
+      {"read-only directory", [](const fs::path& d, const fs::path&) { ::chmod(d.c_str(), 0555); }, "Permission denied",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,9 +266,9 @@ TEST_F(LocalStoreTest, DataDirectoryThatCannotBeMadeKeepsTheStoreInMemory) {
 
 TEST_F(LocalStoreTest, StoreNameIsAFileNameNeverAPath) {
   const std::pair<std::string, bool> names[] = {
-      {"../x", false}, {"a/b", false},          {"", false},
-      {".", false},    {"..", false},           {"a b", false},
-      {"a.json", false}, {"settings", false},   {std::string(101, 'n'), false},
+      {"../x", false},     {"a/b", false},      {"", false},
+      {".", false},        {"..", false},       {"a b", false},
+      {"a.json", false},   {"settings", false}, {std::string(101, 'n'), false},
       {"ok_name-1", true}, {kName, true},       {std::string(100, 'n'), true},
   };
   for (const auto& [name, accepted] : names) {

@@ -5,8 +5,8 @@
 #include "Runtime/Store/StoreFixture.hpp"
 #include "Support/LogCapture.hpp"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 namespace fs = std::filesystem;
@@ -78,12 +78,23 @@ TEST_F(PlayerSettingsTest, UnknownKeysAreWrittenBackUnchanged) {
 
 TEST_F(PlayerSettingsTest, BadValueFallsBackToItsDefaultWithOneLogLine) {
   const std::pair<const char*, json> bad[] = {
-      {"musicVolume", 1.5},        {"musicVolume", -0.1},       {"musicVolume", "loud"},
-      {"musicVolume", nullptr},    {"musicVolume", true},       {"effectsVolume", 2},
-      {"effectsVolume", json::array({0.5})},                    {"muted", "yes"},
-      {"muted", 1},                {"windowMode", "maximized"}, {"windowMode", 3},
-      {"windowWidth", 100},        {"windowWidth", 800.5},      {"windowWidth", "800"},
-      {"windowWidth", 99999},      {"windowHeight", -1},        {"windowHeight", 1e30},
+      {"musicVolume", 1.5},
+      {"musicVolume", -0.1},
+      {"musicVolume", "loud"},
+      {"musicVolume", nullptr},
+      {"musicVolume", true},
+      {"effectsVolume", 2},
+      {"effectsVolume", json::array({0.5})},
+      {"muted", "yes"},
+      {"muted", 1},
+      {"windowMode", "maximized"},
+      {"windowMode", 3},
+      {"windowWidth", 100},
+      {"windowWidth", 800.5},
+      {"windowWidth", "800"},
+      {"windowWidth", 99999},
+      {"windowHeight", -1},
+      {"windowHeight", 1e30},
   };
   for (const auto& [key, value] : bad) {
     SCOPED_TRACE(std::string(key) + " = " + value.dump());

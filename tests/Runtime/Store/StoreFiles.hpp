@@ -2,6 +2,7 @@
 // Small file helpers for the store tests: read and write raw bytes, find the files a damaged
 // save was set aside as.
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace storetest {
@@ -27,8 +27,7 @@ inline nlohmann::json readJson(const std::filesystem::path& file) { return nlohm
 
 /// The files in `dir` named FILE.corrupt-yyyymmddThhmmssZ or ...Z-N, sorted.
 inline std::vector<std::filesystem::path> setAside(const std::filesystem::path& dir, const std::string& file) {
-  const std::regex pattern(std::regex_replace(file, std::regex(R"(\.)"), R"(\.)") +
-                           R"(\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+  const std::regex pattern(std::regex_replace(file, std::regex(R"(\.)"), R"(\.)") + R"(\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (std::regex_match(entry.path().filename().string(), pattern)) found.push_back(entry.path());

@@ -2,8 +2,8 @@
 // The setting of a store test: a fresh folder named after the test, and the log quiet and
 // captured, so that a test can read what the store said about its files.
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "Runtime/Core/Log.hpp"
 #include "Support/LogCapture.hpp"

@@ -21,7 +21,8 @@ class DemoArt : public ::testing::Test {
 std::unique_ptr<rt::SymbolLibrary> DemoArt::library;
 
 TEST_F(DemoArt, EverySymbolInstantiatesAndShowsSomethingOnEachFrame) {
-  for (const char* name : {"DemoLadyBug", "DemoFlower", "DemoFlowerHead", "DemoBoat", "DemoBoatOnWave", "DemoCloud", "DemoSun", "DemoTitle", "DemoScene"})
+  for (const char* name : {"DemoLadyBug", "DemoFlower", "DemoFlowerHead", "DemoBoat", "DemoBoatOnWave", "DemoCloud",
+                           "DemoSun", "DemoTitle", "DemoScene"})
     EXPECT_TRUE(library->has(name)) << name;
   for (const std::string& name : library->names()) {
     SCOPED_TRACE(name);

@@ -145,13 +145,14 @@ TEST(SymbolTween, EasesShapeTheInBetweenFrames) {
     const char* ease;
     double atFrame2, atFrame4;  // rotation of a part turning 0 -> 100 over frames 1 to 5
   };
-  for (const Case& c : {Case{"linear", 25, 75}, Case{"in", 6.25, 56.25}, Case{"out", 43.75, 93.75},
-                        Case{"inOut", 12.5, 87.5}}) {
+  for (const Case& c :
+       {Case{"linear", 25, 75}, Case{"in", 6.25, 56.25}, Case{"out", 43.75, 93.75}, Case{"inOut", 12.5, 87.5}}) {
     SCOPED_TRACE(c.ease);
     rt::SymbolLibrary lib;
     lib.loadText(std::string(R"({"symbols": {"Turn": {"frames": [
         {"content": [{"id": "arm", "shapes": [{"rect": [0, 0, 10, 2], "fill": "#fff"}], "scale": 1}]},
-        {"tweenTo": 5, "ease": ")") + c.ease + R"("},
+        {"tweenTo": 5, "ease": ")") +
+                     c.ease + R"("},
         {"change": {"arm": {"rotation": 100, "scale": 2}}}]}}})",
                  "turn.json");
     const auto& frames = lib.timeline("Turn")->frames;

@@ -28,7 +28,8 @@ std::string boatWithShape(const std::string& shape) {
   return R"({"symbols": {"Boat": {"frames": [
     {"content": [{"circle": [0, 0, 5], "fill": "#ffffff"}]},
     {},
-    {"content": [{"rect": [0, 0, 4, 4], "fill": "#000"}, )" + shape + R"(]}
+    {"content": [{"rect": [0, 0, 4, 4], "fill": "#000"}, )" +
+         shape + R"(]}
   ]}}})";
 }
 
@@ -41,9 +42,7 @@ const std::vector<BadCase>& badCases() {
       {"json syntax error with line and column",
        {{"bad.json", "{\n  \"symbols\": {\n    \"A\": {\"shapes\": [}\n  }\n}"}},
        {"bad.json:3:22: ", "syntax error"}},
-      {"truncated file",
-       {{"cut.json", "{\"symbols\": {\"A\": "}},
-       {"cut.json:1:", "unexpected end of input"}},
+      {"truncated file", {{"cut.json", "{\"symbols\": {\"A\": "}}, {"cut.json:1:", "unexpected end of input"}},
       {"key given twice in one object",
        {{"twice.json", R"({"symbols": {"Cloud": {"shapes": []}, "Cloud": {"shapes": []}}})"}},
        {"twice.json", "key 'Cloud' appears twice in symbols"}},
@@ -98,7 +97,8 @@ const std::vector<BadCase>& badCases() {
        {{"bug.json", oneSymbol("Bug", R"({"frames": [{"content": []}], "labels": {"fly_Start": 1.5}})")}},
        {"bug.json: symbol 'Bug': labels: fly_Start: expected a frame number, got 1.5"}},
       {"one label on two frames",
-       {{"bug.json", oneSymbol("Bug", R"({"frames": [{"content": [], "label": "fly_Start"}, {}], "labels": {"fly_Start": 2}})")}},
+       {{"bug.json",
+         oneSymbol("Bug", R"({"frames": [{"content": [], "label": "fly_Start"}, {}], "labels": {"fly_Start": 2}})")}},
        {"bug.json: symbol 'Bug'", "label 'fly_Start' is on frames 1 and 2"}},
       {"tween that goes backwards",
        {{"bug.json", oneSymbol("Bug", R"({"frames": [{"content": []}, {}, {"tweenTo": 2}, {}]})")}},
@@ -110,11 +110,14 @@ const std::vector<BadCase>& badCases() {
        {{"bug.json", oneSymbol("Bug", R"({"frames": [{"content": []}, {"tweenTo": 4, "ease": "bounce"}, {}]})")}},
        {"bug.json: symbol 'Bug', tween after frame 1: ease: expected"}},
       {"change of a part that is not there",
-       {{"bug.json", oneSymbol("Bug", R"({"frames": [{"content": [{"id": "wing", "shapes": [{"circle": [0, 0, 1], "fill": "#fff"}]}]},
+       {{"bug.json",
+         oneSymbol("Bug",
+                   R"({"frames": [{"content": [{"id": "wing", "shapes": [{"circle": [0, 0, 1], "fill": "#fff"}]}]},
            {"change": {"wign": {"rotation": 10}}}]})")}},
        {"bug.json: symbol 'Bug', frame 2: change: wign: no part with this id"}},
       {"two parts with one id on a frame",
-       {{"bug.json", oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "id": "leg"}, {"symbol": "Bug2", "id": "leg"}]})")}},
+       {{"bug.json",
+         oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "id": "leg"}, {"symbol": "Bug2", "id": "leg"}]})")}},
        {"bug.json: symbol 'Bug': two parts are called 'leg'"}},
       {"alpha out of range",
        {{"bug.json", oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "alpha": 2}]})")}},
@@ -122,7 +125,8 @@ const std::vector<BadCase>& badCases() {
       {"a number past what a double holds",
        {{"bug.json", oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "x": 1e400}]})")}},
        {"bug.json: \"symbols.Bug.content.x\": a number too large"}},
-      {"a scale of 1e308", {{"bug.json", oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "scale": 1e308}]})")}},
+      {"a scale of 1e308",
+       {{"bug.json", oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "scale": 1e308}]})")}},
        {"bug.json: symbol 'Bug', child 1: scale: expected a number from -10000 to 10000, got 1e+308"}},
       {"a rotation of -1e308",
        {{"bug.json", oneSymbol("Bug", R"({"content": [{"symbol": "Bug2", "rotation": -1e308}]})")}},
@@ -155,8 +159,9 @@ TEST(SymbolLoadErrors, EachFaultNamesFileSymbolAndField) {
 
 TEST(SymbolLoadErrors, AFileWithAFaultAddsNothing) {
   rt::SymbolLibrary lib;
-  EXPECT_THROW(lib.loadText(R"({"symbols": {"A": {"shapes": []}, "B": {"shapes": [{"circle": [0, 0, 1]}]}}})", "ab.json"),
-               std::runtime_error);
+  EXPECT_THROW(
+      lib.loadText(R"({"symbols": {"A": {"shapes": []}, "B": {"shapes": [{"circle": [0, 0, 1]}]}}})", "ab.json"),
+      std::runtime_error);
   EXPECT_FALSE(lib.has("A"));
   EXPECT_TRUE(lib.names().empty());
 }

@@ -26,7 +26,9 @@ const Curve kCurves[] = {
     {"strongOut", Easing::strongOut, {0.7626953125, 0.96875, 0.9990234375}},
     {"strongInOut", Easing::strongInOut, {0.015625, 0.5, 0.984375}},
     // 2^(-10u) sin((u - 0.075) 2pi / 0.3) + 1: the sine is -1/2, 1/2 and 1 at these points.
-    {"elasticOut", Easing::elasticOut, {1 - std::pow(2.0, -2.5) / 2, 1 + std::pow(2.0, -5) / 2, 1 + std::pow(2.0, -7.5)}},
+    {"elasticOut",
+     Easing::elasticOut,
+     {1 - std::pow(2.0, -2.5) / 2, 1 + std::pow(2.0, -5) / 2, 1 + std::pow(2.0, -7.5)}},
     {"backOut", Easing::backOut, {0.8174096875, 1.0876975, 1.0641365625}},
     {"bounceOut", Easing::bounceOut, {0.47265625, 0.765625, 0.97265625}},
 };
@@ -39,7 +41,8 @@ TEST(EasingTest, EveryCurveAtItsQuartersAndExactlyAtItsEnds) {
   for (const Curve& curve : kCurves) {
     SCOPED_TRACE(curve.name);
     EXPECT_EQ(curve.fn(0, b, c, d), b);
-    for (int q = 1; q <= 3; ++q) EXPECT_NEAR(curve.fn(d * q / 4, b, c, d), b + c * curve.unit[q - 1], 1e-9) << "t = " << q << "d/4";
+    for (int q = 1; q <= 3; ++q)
+      EXPECT_NEAR(curve.fn(d * q / 4, b, c, d), b + c * curve.unit[q - 1], 1e-9) << "t = " << q << "d/4";
     EXPECT_EQ(curve.fn(d, b, c, d), b + c);
     // Outside the duration the value stays at its ends; a zero duration is already over.
     EXPECT_EQ(curve.fn(-1, b, c, d), b);
@@ -61,6 +64,6 @@ TEST(EasingTest, ElasticOvershootsAndSettles) {
   }
   EXPECT_LT(lowest, 601 - 70);  // 37 % past its place at the first swing (t = 0.135 d)
   EXPECT_GT(lowest, 601 - 80);
-  EXPECT_GE(crossings, 5);      // it swings to and fro
+  EXPECT_GE(crossings, 5);  // it swings to and fro
   EXPECT_NEAR(Easing::elasticOut(1.9, 801, -200, 2), 601, 0.2);
 }

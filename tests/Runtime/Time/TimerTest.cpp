@@ -32,8 +32,8 @@ TEST_F(TimerTest, FiresInDueOrderAndCatchesUpAfterAStall) {
   fast.start();
   slow.start();
   advance(130);  // a stall: every interval that passed fires, in time order
-  EXPECT_EQ(order, (std::vector<std::string>{"fast@30", "slow", "fast@60", "fast@90", "slow", "slow done",
-                                             "fast@120"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"fast@30", "slow", "fast@60", "fast@90", "slow", "slow done", "fast@120"}));
   EXPECT_FALSE(slow.running());
   EXPECT_EQ(slow.currentCount(), 2);
 }

@@ -115,7 +115,8 @@ TEST_F(TweenTest, OwnerGoneStopsTheTweenSilently) {
   int notices = 0;
   std::weak_ptr<Tween> watch;
   {
-    auto t = Tween::to(sprite, [](Sprite& s, double x) { s.x = x; }, 801, 601, 2.0, true, Easing::elasticOut);
+    auto t = Tween::to(
+        sprite, [](Sprite& s, double x) { s.x = x; }, 801, 601, 2.0, true, Easing::elasticOut);
     t->onFinish = t->onStop = t->onStep = [&](Tween&) { ++notices; };
     watch = t;
   }
@@ -135,7 +136,8 @@ TEST_F(TweenTest, OwnerGoneStopsTheTweenSilently) {
   auto late = std::make_shared<Sprite>();
   std::weak_ptr<Sprite> gone = late;
   late.reset();
-  auto t = Tween::to(gone, [&](Sprite&, double) { ++notices; }, 0, 1, 1, false);
+  auto t = Tween::to(
+      gone, [&](Sprite&, double) { ++notices; }, 0, 1, 1, false);
   EXPECT_FALSE(t->isPlaying());
   frame();
   EXPECT_EQ(notices, 1);
@@ -143,16 +145,18 @@ TEST_F(TweenTest, OwnerGoneStopsTheTweenSilently) {
 
 TEST_F(TweenTest, NoticesMayStopStartAndStopThemselvesWhileTheListIsWalked) {
   std::vector<std::string> log;
-  auto record = [&](const char* name) { return [&log, name](double v) { log.push_back(name + std::to_string(int(v))); }; };
+  auto record = [&](const char* name) {
+    return [&log, name](double v) { log.push_back(name + std::to_string(int(v))); };
+  };
   auto a = Tween::create(record("a"), 0, 10, 10, false);
   auto b = Tween::create(record("b"), 0, 10, 10, false);
   auto c = Tween::create(record("c"), 0, 10, 10, false);
   std::shared_ptr<Tween> d;
   a->onStep = [&](Tween& self) {
     if (self.time() != 1) return;
-    b->stop();                                   // later in this walk: skipped from now on
+    b->stop();                                         // later in this walk: skipped from now on
     d = Tween::create(record("d"), 0, 10, 10, false);  // starts with the next update
-    self.stop();                                 // and a stops itself inside its own step
+    self.stop();                                       // and a stops itself inside its own step
   };
   log.clear();
   frame();
@@ -235,7 +239,8 @@ TEST_F(TweenTest, FramesOfRunningTweensAllocateNothing) {
   std::vector<std::shared_ptr<Tween>> tweens;
   double sink = 0;
   for (int i = 0; i < 50; ++i) {
-    auto t = Tween::create([&sink](double v) { sink += v; }, 0, 1, i % 2 ? 1000.0 : 100.0, i % 2 == 0, Easing::elasticOut);
+    auto t =
+        Tween::create([&sink](double v) { sink += v; }, 0, 1, i % 2 ? 1000.0 : 100.0, i % 2 == 0, Easing::elasticOut);
     t->onStep = [&sink](Tween& tw) { sink += tw.time(); };
     tweens.push_back(t);
   }

@@ -41,13 +41,13 @@ class Water2D : public GameObject {
   ~Water2D() override;
 
   std::vector<std::shared_ptr<SpringParticle>> WaterSamples;  ///< surface samples, left to right
-  int SamplesCount = 0;         ///< number of samples (41 in the game)
-  double SampleWidth = 0;       ///< horizontal distance between neighbouring samples (20)
-  double WaterDepth = 0;        ///< height of the body below the right-most sample (90)
-  int ModulationRange = 0;      ///< neighbouring samples one ripple kick touches (10)
-  double WaveAmp = 0;           ///< strength of a ripple kick (5)
-  rt::Rgb WaterColor = 0xCAD1ED;  ///< colour of the surface; the body deepens toward the bottom
-  double fixedTimeStep = 20;    ///< ms of every spring step: 1000 / step rate
+  int SamplesCount = 0;                                       ///< number of samples (41 in the game)
+  double SampleWidth = 0;                                     ///< horizontal distance between neighbouring samples (20)
+  double WaterDepth = 0;                                      ///< height of the body below the right-most sample (90)
+  int ModulationRange = 0;                                    ///< neighbouring samples one ripple kick touches (10)
+  double WaveAmp = 0;                                         ///< strength of a ripple kick (5)
+  rt::Rgb WaterColor = 0xCAD1ED;         ///< colour of the surface; the body deepens toward the bottom
+  double fixedTimeStep = 20;             ///< ms of every spring step: 1000 / step rate
   std::unique_ptr<Thread> WavesThread;   ///< the ripple timer (100 ms, endless); none until EnableWaves
   std::unique_ptr<Thread> bubbleThread;  ///< the bubble timer (1000 ms, endless); none until EnableBubbles
   SpringParticle* lastItem = nullptr;    ///< the last sample, remembered by the drawing pass

@@ -30,7 +30,8 @@ Rgba transformed(Rgb rgb, double alpha, const ColorTransform& ct, double globalA
     return std::clamp(double((rgb >> shift) & 255) * mul + off, 0.0, 255.0) / 255.0;
   };
   const double a = std::clamp(alpha * 255 * ct.alphaMul + ct.alphaOff, 0.0, 255.0) / 255.0;
-  return {ch(16, ct.redMul, ct.redOff), ch(8, ct.greenMul, ct.greenOff), ch(0, ct.blueMul, ct.blueOff), a * globalAlpha};
+  return {ch(16, ct.redMul, ct.redOff), ch(8, ct.greenMul, ct.greenOff), ch(0, ct.blueMul, ct.blueOff),
+          a * globalAlpha};
 }
 
 cairo_surface_t* surfaceOver(const BitmapData& b) {
@@ -152,8 +153,8 @@ void CairoCanvas::setSource(const Paint& paint) {
 void CairoCanvas::fill(const Paint& paint, bool evenOdd) {
   cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   setSource(paint);
-  const double imageAlpha = std::clamp(paint.alpha * state_.color.alphaMul + state_.color.alphaOff / 255, 0.0, 1.0) *
-                            state_.alpha;
+  const double imageAlpha =
+      std::clamp(paint.alpha * state_.color.alphaMul + state_.color.alphaOff / 255, 0.0, 1.0) * state_.alpha;
   if (paint.kind == Paint::Kind::Bitmap && imageAlpha < 1) {
     // A pattern carries no opacity of its own: paint it through the path as a clip.
     cairo_save(cr_);

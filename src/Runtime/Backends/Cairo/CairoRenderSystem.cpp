@@ -1,9 +1,9 @@
 #include "Runtime/Backends/Cairo/CairoRenderSystem.hpp"
 
-#include "Runtime/Core/AssetsDir.hpp"
 #include "Runtime/Backends/Cairo/CairoCanvas.hpp"
 #include "Runtime/Backends/Cairo/CairoTextMeasurer.hpp"
 #include "Runtime/Backends/Cairo/FontSet.hpp"
+#include "Runtime/Core/AssetsDir.hpp"
 
 namespace rt::cairo {
 

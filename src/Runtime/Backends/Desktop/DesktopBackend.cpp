@@ -134,8 +134,8 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
   const bool fullscreen =
       o.fullscreen || (!o.window && app.settings().windowMode == PlayerSettings::WindowMode::Fullscreen);
   if (fullscreen) flags |= SDL_WINDOW_HIDDEN;
-  w.window = SDL_CreateWindow("Ladybug Bay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                              size.height, flags);
+  w.window =
+      SDL_CreateWindow("Ladybug Bay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
   if (!w.window) {
     log::error("cannot open a window: {}", SDL_GetError());
     return 1;
@@ -156,9 +156,11 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
   // game's thread, which asks it whether it runs whenever a play starts.
   app.mixer().streamer().startThread();
   std::future<std::unique_ptr<AudioDevice>> audio =
-      std::async(std::launch::async, [&app]() -> std::unique_ptr<AudioDevice> { return std::make_unique<SdlAudioDevice>(app.mixer()); });
+      std::async(std::launch::async,
+                 [&app]() -> std::unique_ptr<AudioDevice> { return std::make_unique<SdlAudioDevice>(app.mixer()); });
   auto installAudioWhenOpen = [&] {
-    if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready) app.setAudioDevice(audio.get());
+    if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      app.setAudioDevice(audio.get());
   };
   Session session(app, std::move(script));
   FrameLog& frames = app.frameLog();
@@ -220,7 +222,8 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
         case SDL_KEYUP: {
           if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
             setFullscreen(w, !w.full);
-            app.settings().windowMode = w.full ? PlayerSettings::WindowMode::Fullscreen : PlayerSettings::WindowMode::Windowed;
+            app.settings().windowMode =
+                w.full ? PlayerSettings::WindowMode::Fullscreen : PlayerSettings::WindowMode::Windowed;
             app.settings().save();
           }
           const auto k = mapKey(ev.key.keysym);
@@ -275,7 +278,8 @@ int run(App& app, std::optional<InputScript> script, const BitmapData& icon) {
       if (active) app.loop().runTimers();  // timers keep their own times between frames
       // To the fraction of a millisecond: a whole-millisecond sleep would wake the frame up to
       // a millisecond late, or spin through zero-length sleeps for the remainder.
-      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(nextFrame - now, active ? 5.0 : 25.0)));
+      std::this_thread::sleep_for(
+          std::chrono::duration<double, std::milli>(std::min(nextFrame - now, active ? 5.0 : 25.0)));
       continue;
     }
     // Pace to the frame rate; after a long stall start afresh instead of racing to catch up.

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the game in an SDL2 window: the frame drawn by our renderer is presented (through a
 // texture, or the window's surface where GL would be drawn in software; a frame equal to the
-// last is not presented again), and each frame's times go to the frame log; mouse and touch are mapped to logical stage coordinates; keys reach
-// the stage; window focus sends the activate/deactivate notices; F11 toggles full screen; the
+// last is not presented again), and each frame's times go to the frame log; mouse and touch are mapped to logical stage
+// coordinates; keys reach the stage; window focus sends the activate/deactivate notices; F11 toggles full screen; the
 // sound device opens beside the first frames; the loop paces itself to the stage frame rate
 // and quits cleanly when the window closes.
 

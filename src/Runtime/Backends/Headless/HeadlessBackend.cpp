@@ -19,7 +19,9 @@ int run(App& app, std::optional<InputScript> script) {
   // costs the machine is what the log is read for.
   FrameLog& frames = app.frameLog();
   const auto wallStart = std::chrono::steady_clock::now();
-  auto wallMs = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count(); };
+  auto wallMs = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  };
   double target = clock::sinceStart();
   for (;;) {
     // The clock jumps to the next frame's time; timers due in between fire in order first.

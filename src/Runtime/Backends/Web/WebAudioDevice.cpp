@@ -11,12 +11,9 @@
 
 // Frames the page wants now to stay `leadFrames` ahead of the speakers; -1 while sound has
 // not started (no tap yet, or the browser refused it).
-EM_JS(int, lb_audio_wanted, (int leadFrames), {
-  return Module.lbAudio ? Module.lbAudio.wanted(leadFrames) : -1;
-});
-EM_JS(void, lb_audio_push, (const float* samples, int frames), {
-  Module.lbAudio.push(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * 2), frames);
-});
+EM_JS(int, lb_audio_wanted, (int leadFrames), { return Module.lbAudio ? Module.lbAudio.wanted(leadFrames) : -1; });
+EM_JS(void, lb_audio_push, (const float* samples, int frames),
+      { Module.lbAudio.push(HEAPF32.subarray(samples >> 2, (samples >> 2) + frames * 2), frames); });
 
 namespace rt {
 

@@ -26,9 +26,8 @@ EM_JS(void, lb_page_failed, (const char* message), { Module.lbPage.failed(UTF8To
 // The canvas's backing store in pixels (the page keeps it at 4:3, at most 1600 x 1200).
 EM_JS(int, lb_page_canvas_width, (), { return Module.canvas.width; });
 EM_JS(int, lb_page_canvas_height, (), { return Module.canvas.height; });
-EM_JS(void, lb_page_present, (const std::uint8_t* rgba, int width, int height), {
-  Module.lbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
+EM_JS(void, lb_page_present, (const std::uint8_t* rgba, int width, int height),
+      { Module.lbPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, lb_page_store_changed, (), { Module.lbPage.storeChanged(); });
 EM_JS(int, lb_page_open, (const char* address), { return Module.lbPage.open(UTF8ToString(address)) ? 1 : 0; });
 EM_JS(double, lb_page_now, (), { return performance.now(); });
@@ -44,7 +43,9 @@ constexpr int kMaxCatchUpTicks = 8;
 
 struct Page {
   Page(App& a, std::optional<InputScript> script)
-      : app(a), session(a, std::move(script)), virtualClock(pageSwitch("virtual-clock") || pageSwitch("held-clock")),
+      : app(a),
+        session(a, std::move(script)),
+        virtualClock(pageSwitch("virtual-clock") || pageSwitch("held-clock")),
         holdAtMs(pageSwitch("held-clock") ? 0 : kNever) {}
 
   static constexpr double kNever = 1e300;
@@ -54,7 +55,7 @@ struct Page {
   bool virtualClock;
   bool running = true;
   bool finished = false;
-  double gameTarget = 0;  // run time of the next tick
+  double gameTarget = 0;    // run time of the next tick
   double nextTickWall = 0;  // wall time it is due (real time only)
   double holdAtMs;          // virtual clock: ticks before this game time run, then it waits
   bool drawn = false;

@@ -60,8 +60,10 @@ TEST(SpringParticle, UndampedSwingNeitherGrowsNorDiesAndDampedSwingComesToRest) 
       if (i >= 18000) latePeak = std::max(latePeak, std::fabs(s.y() - 505));
     }
     EXPECT_LE(peak, c.highestPeak) << c.damping;
-    if (c.damping == 0) EXPECT_GE(latePeak, c.lowestPeakAfter);
-    else EXPECT_LT(latePeak, 1e-6);
+    if (c.damping == 0)
+      EXPECT_GE(latePeak, c.lowestPeakAfter);
+    else
+      EXPECT_LT(latePeak, 1e-6);
   }
 }
 

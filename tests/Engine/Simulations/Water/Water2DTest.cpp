@@ -121,7 +121,8 @@ TEST_F(Strip, TravellingWaveKicksOneSampleAfterAnotherFromTheSecond) {
   for (int n = 1; n <= 40; ++n) {
     vt.wait(100);
     const auto v = velocitiesY();
-    for (int i = 0; i < 41; ++i) ASSERT_EQ(v[std::size_t(i)], i >= 1 && i <= n ? 3 : 0) << "tick " << n << " sample " << i;
+    for (int i = 0; i < 41; ++i)
+      ASSERT_EQ(v[std::size_t(i)], i >= 1 && i <= n ? 3 : 0) << "tick " << n << " sample " << i;
   }
   vt.wait(1000);  // the wave has crossed: nothing more
   EXPECT_EQ(velocitiesY()[1], 3);
@@ -256,8 +257,8 @@ TEST_F(Strip, SurfaceHeightFollowsTheSamplesBetweenAndBeyondThem) {
   struct Case {
     double x, y;
   };
-  for (const Case c : {Case{0, 505}, Case{10, 505.5}, Case{20, 506}, Case{395, 524.75}, Case{800, 545},
-                       Case{-50, 505}, Case{900, 545}})
+  for (const Case c : {Case{0, 505}, Case{10, 505.5}, Case{20, 506}, Case{395, 524.75}, Case{800, 545}, Case{-50, 505},
+                       Case{900, 545}})
     EXPECT_DOUBLE_EQ(water->SurfaceHeight(c.x), c.y) << c.x;
 }
 
