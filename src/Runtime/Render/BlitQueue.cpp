@@ -44,7 +44,7 @@ BlitQueue::BlitQueue(int threads) : threads_(std::max(threads, 1)) {
       for (;;) {
         start_->arriveAndWait();
         if (stopping_) return;
-        drawBand(band);
+        drawRows(bandRows(band));
         done_->arriveAndWait();
       }
     });
@@ -62,17 +62,28 @@ void BlitQueue::blit(BitmapData& target, const BitmapData& source, const Matrix&
   if (threads_ == 1) return Blitter::draw(target, source, m, style, &clip, spans);
   ops_.push_back({&target, &source, spans, m, style, clip, 0});
   rows_ = std::max(rows_, target.height());
+  queued(PixelRect::covering(m.applyToRect({0, 0, double(source.width()), double(source.height())}))
+             .intersected(clip)
+             .intersected(PixelRect::of(target)));
 }
 
 void BlitQueue::fill(BitmapData& target, const PixelRect& area, std::uint32_t premultipliedArgb) {
   if (threads_ == 1) return Blitter::fill(target, area, premultipliedArgb);
   ops_.push_back({&target, nullptr, nullptr, {}, {}, area, premultipliedArgb});
   rows_ = std::max(rows_, target.height());
+  queued(area.intersected(PixelRect::of(target)));
 }
 
-void BlitQueue::drawBand(int band) const {
-  const PixelRect rows{INT_MIN / 2, int(std::int64_t(rows_) * band / threads_), INT_MAX / 2,
-                       int(std::int64_t(rows_) * (band + 1) / threads_)};
+void BlitQueue::queued(const PixelRect& touched) {
+  if (!touched.isEmpty()) pixels_ += std::int64_t(touched.width()) * touched.height();
+}
+
+PixelRect BlitQueue::bandRows(int band) const {
+  return {INT_MIN / 2, int(std::int64_t(rows_) * band / threads_), INT_MAX / 2,
+          int(std::int64_t(rows_) * (band + 1) / threads_)};
+}
+
+void BlitQueue::drawRows(const PixelRect& rows) const {
   for (const Op& op : ops_) {
     const PixelRect clip = op.clip.intersected(rows);
     if (clip.isEmpty()) continue;
@@ -87,11 +98,16 @@ void BlitQueue::flush() {
   if (ops_.empty()) return;
   // The barriers order memory: what the walk queued is seen by every worker, and what the
   // workers drew is seen here afterwards.
-  start_->arriveAndWait();
-  drawBand(0);
-  done_->arriveAndWait();
+  if (pixels_ < InlinePixels) {
+    drawRows({INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2});
+  } else {
+    start_->arriveAndWait();
+    drawRows(bandRows(0));
+    done_->arriveAndWait();
+  }
   ops_.clear();
   rows_ = 0;
+  pixels_ = 0;
 }
 
 }  // namespace rt

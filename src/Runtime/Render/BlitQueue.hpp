@@ -5,7 +5,9 @@
 // picture is the same as drawing the queue in order on one thread. The game itself stays on one
 // thread: flush() returns when every band is done.
 //
-// With one thread nothing is queued: each operation is drawn at once.
+// With one thread nothing is queued: each operation is drawn at once. A flush with little to
+// draw (a few small sprites between two vector shapes, the menu at rest) is drawn on the
+// caller's thread alone: waking the bands would cost more processor time than it saves.
 
 #include <cstdint>
 #include <memory>
@@ -45,12 +47,18 @@ class BlitQueue {
     PixelRect clip;
     std::uint32_t value;
   };
-  void drawBand(int band) const;
+  /// Below this many pixels touched, a flush does not wake the bands.
+  static constexpr std::int64_t InlinePixels = 1 << 16;
+
+  [[nodiscard]] PixelRect bandRows(int band) const;
+  void drawRows(const PixelRect& rows) const;
+  void queued(const PixelRect& touched);
   class Barrier;
 
   int threads_;
   std::vector<Op> ops_;
-  int rows_ = 0;  // height of the tallest target queued
+  int rows_ = 0;             // height of the tallest target queued
+  std::int64_t pixels_ = 0;  // pixels the queued operations may touch
   bool stopping_ = false;
   std::unique_ptr<Barrier> start_, done_;
   std::vector<std::thread> workers_;
