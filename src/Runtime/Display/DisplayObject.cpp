@@ -20,10 +20,7 @@ void DisplayObject::rotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
   if (r <= -180) r += 360;
-  if (rotation_ != r) {
-    rotation_ = r;
-    transformChanged();
-  }
+  setTransformPart(rotation_, r);
 }
 
 const Matrix& DisplayObject::matrix() const {

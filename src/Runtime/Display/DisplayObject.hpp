@@ -28,30 +28,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   [[nodiscard]] double scaleX() const { return scaleX_; }
   [[nodiscard]] double scaleY() const { return scaleY_; }
   [[nodiscard]] double rotation() const { return rotation_; }
-  void x(double v) {
-    if (x_ != v) {
-      x_ = v;
-      transformChanged();
-    }
-  }
-  void y(double v) {
-    if (y_ != v) {
-      y_ = v;
-      transformChanged();
-    }
-  }
-  void scaleX(double v) {
-    if (scaleX_ != v) {
-      scaleX_ = v;
-      transformChanged();
-    }
-  }
-  void scaleY(double v) {
-    if (scaleY_ != v) {
-      scaleY_ = v;
-      transformChanged();
-    }
-  }
+  void x(double v) { setTransformPart(x_, v); }
+  void y(double v) { setTransformPart(y_, v); }
+  void scaleX(double v) { setTransformPart(scaleX_, v); }
+  void scaleY(double v) { setTransformPart(scaleY_, v); }
   /// Kept in (-180, 180], as the display reports it back.
   void rotation(double degrees);
   void setPosition(double px, double py) {
@@ -152,6 +132,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void transformChanged() {
     matrixDirty_ = true;
     parentBoundsChanged();
+  }
+  /// Sets one part of the position, scale or rotation; only a real change makes the matrix and
+  /// the cached bounds stale.
+  void setTransformPart(double& part, double v) {
+    if (part == v) return;
+    part = v;
+    transformChanged();
   }
   /// What this object draws changed: its own cached bounds and its ancestors' are stale.
   void boundsChanged() {
